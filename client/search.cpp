@@ -1,0 +1,31 @@
+#include "client/search.h"
+
+#include "client/fetch.h"
+#include "client/service.h"
+#include "client/url.h"
+#include "engine/job.h"
+#include "settings.h"
+
+std::string SearchDocument() {
+    DownloadJob& job = *g_pJob;
+    const std::string url = std::string("http://") + DocumentHost +
+                            "/Tokujitu/tjsogodbk.ipdl?N1001=" + EncodeQueryValue(job.m_strKindCode) +
+                            "&N2001=" + EncodeQueryValue(job.m_strNumber) +
+                            "&N0000=401&N0002=0&N0507=1";
+    std::string page;
+    if (!FetchUrl("GET", url, "", page, "", false)) {
+        return {};
+    }
+    const PageValue path = FindPageValue(page, "\"(/NSAPITMP/.*?)\"");
+    // A page that names no result is reported as such even when the user has
+    // just cancelled.
+    if (!path.found) {
+        job.m_strMessage = job.m_strNumber + " Failed to download, the patent doesn't exist.";
+        return {};
+    }
+    if (g_bCancelRequested) {
+        job.m_strMessage = kMsgCancelled;
+        return {};
+    }
+    return std::string("http://") + DocumentHost + path.value;
+}

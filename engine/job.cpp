@@ -1,0 +1,31 @@
+#include "engine/job.h"
+
+DownloadJob* g_pJob = nullptr;
+std::atomic<bool> g_bDownloading{false};
+std::atomic<bool> g_bCancelRequested{false};
+std::atomic<bool> g_bSessionFailed{false};
+
+void PostJobNotify(const DownloadJob& job, unsigned message) {
+    if (job.m_hWndNotify != nullptr) {
+        job.m_hWndNotify->PostJobMessage(
+            message, JobProgress{job.m_nIndex, job.m_bSucceeded, job.m_strPrevNumber});
+    }
+}
+
+void SetJobStatus(const DownloadJob& job, const std::string& text) {
+    if (job.m_pStatusWnd != nullptr) {
+        job.m_pStatusWnd->SetStatusText(text);
+    }
+}
+
+void SetJobProgressRange(const DownloadJob& job, int lower, int upper) {
+    if (job.m_pProgressCtrl != nullptr) {
+        job.m_pProgressCtrl->SetProgressRange(lower, upper);
+    }
+}
+
+void SetJobProgressPos(const DownloadJob& job, int pos) {
+    if (job.m_pProgressCtrl != nullptr) {
+        job.m_pProgressCtrl->SetProgressPos(pos);
+    }
+}

@@ -1,0 +1,58 @@
+// The record of one job and the state that the window's thread and the worker
+// share while it runs.
+#pragma once
+
+#include "engine/job_window.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+inline constexpr unsigned WM_USER = 0x0400;
+inline constexpr unsigned WM_JOB_FINISHED = WM_USER + 0x101; // the job is over
+inline constexpr unsigned WM_JOB_PROGRESS = WM_USER + 0x102; // the current number changed
+
+inline constexpr int INTERNET_OPEN_TYPE_PRECONFIG = 0; // the system's own proxy settings
+inline constexpr int INTERNET_OPEN_TYPE_PROXY = 3;     // the proxy named in m_strProxy
+
+inline constexpr int MAX_JOB_NUMBERS = 30;
+
+struct DownloadJob {
+    // Input fields: written before the worker starts, never changed afterwards.
+    JobNotifyTarget* m_hWndNotify = nullptr; // not owned
+    JobStatusLine* m_pStatusWnd = nullptr;   // not owned
+    JobProgressBar* m_pProgressCtrl = nullptr; // not owned
+    std::string m_strKindCode;
+    std::vector<std::string> m_arrNumbers;
+
+    // Written by the worker while the job runs.
+    std::string m_strNumber;
+    std::string m_strPrevNumber;
+    bool m_bSucceeded = false;
+    int m_nIndex = 0;
+
+    // Input fields again.
+    std::string m_strSaveFolder;
+    std::string m_strTempFolder;
+    std::string m_strProxy;
+    int m_nAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
+
+    // Set by a failing service operation, or "Downloading finished." at the end.
+    std::string m_strMessage;
+};
+
+// The current job; set by the command that creates it, cleared when it is freed.
+extern DownloadJob* g_pJob;
+// A job is running.
+extern std::atomic<bool> g_bDownloading;
+// The user asked to stop the job.
+extern std::atomic<bool> g_bCancelRequested;
+// The job ended because no service session could be opened.
+extern std::atomic<bool> g_bSessionFailed;
+
+// Posts message to the job's window with the progress values of this moment.
+void PostJobNotify(const DownloadJob& job, unsigned message);
+// The window operations, each skipped when the job has no window for it.
+void SetJobStatus(const DownloadJob& job, const std::string& text);
+void SetJobProgressRange(const DownloadJob& job, int lower, int upper);
+void SetJobProgressPos(const DownloadJob& job, int pos);
