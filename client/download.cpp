@@ -1,43 +1,10 @@
 #include "client/download.h"
 
 #include "client/fetch.h"
-#include "client/service.h"
+#include "client/result_page.h"
 #include "engine/job.h"
-#include "settings.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
-
-// A value counts as missing when its pattern does not occur, or when its group
-// begins at the very end of the page.
-struct ReadValue {
-    bool missing = true;
-    std::string text;
-};
-
-ReadValue ReadQuoted(const std::string& page, const char* pattern) {
-    const PageValue found = FindPageValue(page, pattern);
-    if (!found.found || found.position >= page.size()) {
-        return {};
-    }
-    return {false, found.value};
-}
-
-// DK's group is always empty: the value is the one character where it begins.
-ReadValue ReadDk(const std::string& page) {
-    const PageValue found = FindPageValue(page, "var DK=(.*?)");
-    if (!found.found || found.position >= page.size()) {
-        return {};
-    }
-    return {false, std::string(1, page[found.position])};
-}
-
-// The first four characters read as a decimal number, as atoi reads them.
-int PageNumber(const std::string& pi) {
-    return static_cast<int>(std::strtol(pi.substr(0, 4).c_str(), nullptr, 10));
-}
 
 bool Fail(DownloadJob& job, std::string message) {
     job.m_strMessage = std::move(message);
@@ -64,42 +31,23 @@ bool DownloadDocument(const std::string& resultUrl) {
     }
     SetJobProgressPos(job, 100);
 
-    std::string viewer = std::string("http://") + DocumentHost +
-                         "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1&"
-                         "N0000=501";
-    const ReadValue mid = ReadQuoted(page, "var MID=\"(.*?)\"");
-    viewer += "&N0001=" + mid.text;
-    const ReadValue dk = ReadDk(page);
-    viewer += "&N0002=" + dk.text;
-    const ReadValue dl = ReadQuoted(page, "DL\\[0\\]=\"(.*?)\"");
-    viewer += "&N0500=" + dl.text;
-
+    const ResultPage values = ReadResultPage(page);
     if (g_bCancelRequested) {
         return Fail(job, kMsgCancelled);
     }
-    if (mid.missing || dk.missing || dl.missing) {
+    if (values.mid.missing || values.dk.missing || values.dl.missing) {
         return Fail(job, job.m_strNumber + " Failed to download, please try again.");
     }
-
-    const ReadValue pi = ReadQuoted(page, "PI\\[0\\]=\"(.*?)\"");
-    if (g_bCancelRequested) {
-        return Fail(job, kMsgCancelled);
-    }
-    if (pi.missing || pi.text.empty()) {
+    if (values.pi.missing || values.pi.text.empty()) {
         return Fail(job, "No PDF for " + job.m_strNumber);
     }
-    viewer += "&N0501=" + pi.text;
 
-    const int pageNumber = PageNumber(pi.text);
     SetJobProgressRange(job, 0, 100);
     SetJobProgressPos(job, 0);
-    SetJobStatus(job, "Downloading " + job.m_strNumber + " No. " + std::to_string(pageNumber) +
-                          "......");
-    char fourDigits[16];
-    std::snprintf(fourDigits, sizeof fourDigits, "%04d", pageNumber);
-    viewer += std::string("&N0502=") + fourDigits;
+    SetJobStatus(job, "Downloading " + job.m_strNumber + " No. " +
+                          std::to_string(PageNumberOf(values.pi.text)) + "......");
 
-    if (FetchDocumentPdf(viewer)) {
+    if (FetchDocumentPdf(ViewerAddress(values))) {
         SetJobProgressPos(job, 100);
         return true;
     }
@@ -117,13 +65,11 @@ bool FetchDocumentPdf(const std::string& viewerUrl) {
         return false;
     }
     SetJobProgressPos(job, 50);
-    const PageValue link = FindPageValue(page, "\"(tjcontentdb.ipdl\\?.*?)\"");
-    if (!link.found) {
+    const std::optional<std::string> pdfUrl = ContentAddress(page);
+    if (!pdfUrl) {
         return false;
     }
-    const std::string pdfUrl = std::string("http://") + DocumentHost + "/" + link.value;
     SetJobProgressPos(job, 75);
-    const std::string filePath = PdfFilePath(job);
     std::string unused;
-    return FetchUrl("GET", pdfUrl, "", unused, filePath, true);
+    return FetchUrl("GET", *pdfUrl, "", unused, PdfFilePath(job), true);
 }

@@ -1,0 +1,118 @@
+#include "files/folder_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A folder is entered only as a folder: a symbolic link in its place makes the
+// open fail instead of leading somewhere else.
+constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirStream = std::unique_ptr<DIR, DirCloser>;
+
+struct Entry {
+    std::string name;
+    unsigned char type;
+};
+
+// The entries of the open folder, "." and ".." left out. They are read in full
+// before anything is removed, because removing entries while a folder is being
+// read may make the reading skip others.
+std::vector<Entry> ReadEntries(int folder) {
+    std::vector<Entry> entries;
+    // The stream reads through a descriptor of its own, so that folder keeps
+    // its position and stays open for the removals.
+    const int own = ::openat(folder, ".", kOpenFolderFlags);
+    if (own < 0) {
+        return entries;
+    }
+    DirStream stream(::fdopendir(own));
+    if (!stream) {
+        ::close(own);
+        return entries;
+    }
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        entries.push_back({std::string(name), entry->d_type});
+    }
+    return entries;
+}
+
+bool IsFolder(int parent, const Entry& entry) {
+    if (entry.type != DT_UNKNOWN) {
+        return entry.type == DT_DIR;
+    }
+    struct stat status {};
+    return ::fstatat(parent, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+// Names are taken relative to the open folder, so no path is ever composed and
+// the depth of the tree puts no bound on the length of a path.
+void EmptyFolder(const FileDescriptor& folder) {
+    for (const Entry& entry : ReadEntries(folder.Get())) {
+        if (IsFolder(folder.Get(), entry)) {
+            const FileDescriptor sub(::openat(folder.Get(), entry.name.c_str(), kOpenFolderFlags));
+            if (sub.IsOpen()) {
+                EmptyFolder(sub);
+            }
+            ::unlinkat(folder.Get(), entry.name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder.Get(), entry.name.c_str(), 0);
+        }
+    }
+}
+
+} // namespace
+
+void DeleteFolderTree(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    struct stat status {};
+    if (path.empty() || ::lstat(path.c_str(), &status) != 0) {
+        return;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        ::unlink(path.c_str());
+        return;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return;
+    }
+    const FileDescriptor folder(::open(path.c_str(), kOpenFolderFlags));
+    if (folder.IsOpen()) {
+        EmptyFolder(folder);
+    }
+    ::rmdir(path.c_str());
+}

@@ -1,0 +1,48 @@
+// What the stand-in sends back, and how: an answer is described here and
+// carried out by the connection, so that each fault is one setting of the
+// description rather than code of its own in every page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// How the body goes out. Content-Length always announces the whole body.
+struct Delivery {
+    enum class Mode {
+        Whole,      // all of it, then a normal close
+        CloseAfter, // `after` bytes, then a normal close
+        ResetAfter, // `after` bytes, then a reset (RST) instead of a close
+        StallAfter, // `after` bytes, then nothing until the client goes away
+        Paced,      // `chunk` bytes at a time, `intervalMs` between them
+        Silent,     // not even the status line, until the client goes away
+    };
+    Mode mode = Mode::Whole;
+    std::uint64_t after = 0;
+    std::size_t chunk = 0;
+    int intervalMs = 0;
+};
+
+// Produces the body bytes [offset, offset + n) into out.
+using BodyFill = std::function<void(std::uint64_t offset, char* out, std::size_t n)>;
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType = "text/html";
+    std::vector<std::pair<std::string, std::string>> headers; // besides the standard ones
+    std::string body; // used when fill is empty
+    BodyFill fill;    // large bodies, generated block by block
+    std::uint64_t fillSize = 0;
+    Delivery delivery;
+
+    std::uint64_t BodySize() const { return fill ? fillSize : body.size(); }
+};
+
+// "OK", "Not Found", ...; "Unknown" for a code without a common phrase.
+const char* ReasonPhrase(int status);
+
+// The status line and headers, ending with the blank line.
+std::string ResponseHead(const HttpResponse& response);
