@@ -27,10 +27,7 @@ std::mutex& TraceMutex() {
 }
 
 TraceSink& CurrentTraceSink() {
-    static TraceSink sink = [](const std::string& url) {
-        std::fprintf(stdout, "%s\r\n", url.c_str());
-        std::fflush(stdout);
-    };
+    static TraceSink sink = StandardOutputTrace();
     return sink;
 }
 
@@ -235,6 +232,13 @@ bool Finish(DownloadJob& job, const char* message) {
 }
 
 } // namespace
+
+TraceSink StandardOutputTrace() {
+    return [](const std::string& url) {
+        std::fprintf(stdout, "%s\r\n", url.c_str());
+        std::fflush(stdout);
+    };
+}
 
 void SetTraceSink(TraceSink sink) {
     std::lock_guard lock(TraceMutex());

@@ -21,10 +21,12 @@ inline constexpr std::size_t kMaxPageBytes = 32u * 1024 * 1024;
 bool FetchUrl(const std::string& verb, const std::string& url, const std::string& body,
               std::string& text, const std::string& filePath, bool toFile);
 
-// Where the address of every request goes; standard output with CR LF unless
+// Where the address of every request goes; StandardOutputTrace() unless
 // replaced. An empty function drops the trace.
 using TraceSink = std::function<void(const std::string& url)>;
 void SetTraceSink(TraceSink sink);
+// Writes the address and CR LF to standard output.
+TraceSink StandardOutputTrace();
 
 // Brings libcurl up; call once from main before any thread starts. Also makes
 // a write to a closed socket an error instead of a signal.

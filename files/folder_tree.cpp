@@ -1,11 +1,14 @@
 #include "files/folder_tree.h"
 
+#include "files/unique_fd.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -13,24 +16,6 @@ namespace {
 // A folder is entered only as a folder: a symbolic link in its place makes the
 // open fail instead of leading somewhere else.
 constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
@@ -79,11 +64,11 @@ bool IsFolder(int parent, const Entry& entry) {
 
 // Names are taken relative to the open folder, so no path is ever composed and
 // the depth of the tree puts no bound on the length of a path.
-void EmptyFolder(const FileDescriptor& folder) {
+void EmptyFolder(const UniqueFd& folder) {
     for (const Entry& entry : ReadEntries(folder.Get())) {
         if (IsFolder(folder.Get(), entry)) {
-            const FileDescriptor sub(::openat(folder.Get(), entry.name.c_str(), kOpenFolderFlags));
-            if (sub.IsOpen()) {
+            const UniqueFd sub(::openat(folder.Get(), entry.name.c_str(), kOpenFolderFlags));
+            if (sub) {
                 EmptyFolder(sub);
             }
             ::unlinkat(folder.Get(), entry.name.c_str(), AT_REMOVEDIR);
@@ -110,8 +95,8 @@ void DeleteFolderTree(std::string path) {
     if (!S_ISDIR(status.st_mode)) {
         return;
     }
-    const FileDescriptor folder(::open(path.c_str(), kOpenFolderFlags));
-    if (folder.IsOpen()) {
+    const UniqueFd folder(::open(path.c_str(), kOpenFolderFlags));
+    if (folder) {
         EmptyFolder(folder);
     }
     ::rmdir(path.c_str());

@@ -2,8 +2,7 @@
 #include "client/service.h"
 #include "engine/job.h"
 #include "settings.h"
-#include "support/sandbox.h"
-#include "support/standin.h"
+#include "support/job_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +30,8 @@ private:
     std::thread m_thread;
 };
 
-class FetchTest : public ::testing::Test {
+class FetchTest : public JobTest {
 protected:
-    static void SetUpTestSuite() { s_server = new StandinServer(); }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-
-    void SetUp() override {
-        m_job.m_strProxy = s_server->ProxyList();
-        m_job.m_nAccessType = INTERNET_OPEN_TYPE_PROXY;
-        m_job.m_strSaveFolder = m_sandbox.Path();
-        g_pJob = &m_job;
-        g_bCancelRequested = false;
-        s_server->ClearRequests();
-    }
-    void TearDown() override {
-        g_pJob = nullptr;
-        g_bCancelRequested = false;
-    }
-
     static std::string Url(const std::string& pathAndQuery) {
         return std::string("http://") + DocumentHost + pathAndQuery;
     }
@@ -62,27 +42,20 @@ protected:
     bool FetchFile(const std::string& pathAndQuery, const std::string& path) {
         return FetchUrl("GET", Url(pathAndQuery), "", m_text, path, true);
     }
+    std::vector<std::string> Files() { return Box().ListFiles(); }
 
-    // Files in the sandbox other than the ones a test put there itself.
-    std::vector<std::string> Files() { return m_sandbox.ListFiles(); }
-
-    static StandinServer* s_server;
-    Sandbox m_sandbox;
-    DownloadJob m_job;
     std::string m_text;
 };
-
-StandinServer* FetchTest::s_server = nullptr;
 
 TEST_F(FetchTest, BodiesArriveExactlyInBothModes) {
     for (const int size : {1, 1023, 1024, 1025, 2048, 2049, 70000}) {
         const std::string query = "/test/page?bytes=" + std::to_string(size);
-        ASSERT_TRUE(FetchText(query)) << size << m_job.m_strMessage;
+        ASSERT_TRUE(FetchText(query)) << size << Job().m_strMessage;
         const std::string page = m_text;
-        EXPECT_EQ(page.size(), static_cast<std::size_t>(size));
+        EXPECT_EQ(page, StandinTestText(static_cast<std::size_t>(size))) << size;
 
-        const std::string path = m_sandbox.File("body.bin");
-        ASSERT_TRUE(FetchFile(query, path)) << size << m_job.m_strMessage;
+        const std::string path = Box().File("body.bin");
+        ASSERT_TRUE(FetchFile(query, path)) << size << Job().m_strMessage;
         EXPECT_EQ(Sandbox::ReadFile(path), page) << size;
         EXPECT_TRUE(m_text.empty());
     }
@@ -96,7 +69,7 @@ TEST_F(FetchTest, TraceNamesEveryAddressBeforeAnythingElse) {
     EXPECT_FALSE(FetchText("/test/page?bytes=5"));
     g_bCancelRequested = false;
     EXPECT_TRUE(FetchText("/test/page?bytes=5"));
-    SetTraceSink(nullptr);
+    SetTraceSink(StandardOutputTrace());
     EXPECT_EQ(traced, (std::vector<std::string>{Url("/test/page?bytes=5"), Url("/test/page?bytes=5")}));
 }
 
@@ -120,10 +93,10 @@ TEST(FetchTrace, DefaultTraceIsTheAddressAndCrLfOnStandardOutput) {
 TEST_F(FetchTest, CancelBeforeTheCallSendsNothing) {
     g_bCancelRequested = true;
     EXPECT_FALSE(FetchText("/test/page?bytes=10"));
-    EXPECT_EQ(m_job.m_strMessage, "Downloading cancelled.");
-    EXPECT_FALSE(FetchFile("/test/page?bytes=10", m_sandbox.File("x.pdf")));
-    EXPECT_EQ(m_job.m_strMessage, "Downloading cancelled.");
-    EXPECT_TRUE(s_server->Requests().empty());
+    EXPECT_EQ(Job().m_strMessage, "Downloading cancelled.");
+    EXPECT_FALSE(FetchFile("/test/page?bytes=10", Box().File("x.pdf")));
+    EXPECT_EQ(Job().m_strMessage, "Downloading cancelled.");
+    EXPECT_TRUE(Standin().Requests().empty());
     EXPECT_TRUE(Files().empty());
 }
 
@@ -142,14 +115,14 @@ TEST_F(FetchTest, FailuresKeepTheEarlierFileAndLeaveNoPartialFile) {
         {"/test/reset?bytes=100000&after=50000", kMsgConnectFailed},
         {"/test/loop", kMsgConnectFailed},
     };
-    const std::string path = m_sandbox.File("A_1.pdf");
+    const std::string path = Box().File("A_1.pdf");
     Sandbox::WriteFile(path, "earlier document");
     for (const auto& [query, message] : cases) {
         EXPECT_FALSE(FetchText(query)) << query;
-        EXPECT_EQ(m_job.m_strMessage, message) << query;
-        m_job.m_strMessage.clear();
+        EXPECT_EQ(Job().m_strMessage, message) << query;
+        Job().m_strMessage.clear();
         EXPECT_FALSE(FetchFile(query, path)) << query;
-        EXPECT_EQ(m_job.m_strMessage, message) << query;
+        EXPECT_EQ(Job().m_strMessage, message) << query;
         EXPECT_EQ(Sandbox::ReadFile(path), "earlier document") << query;
         EXPECT_EQ(Files(), std::vector<std::string>{"A_1.pdf"}) << query;
     }
@@ -158,38 +131,38 @@ TEST_F(FetchTest, FailuresKeepTheEarlierFileAndLeaveNoPartialFile) {
 TEST_F(FetchTest, ServiceErrorAndNoticePagesFailInTextModeKeepingTheText) {
     for (const char* query : {"/test/error", "/test/notice"}) {
         EXPECT_FALSE(FetchText(query)) << query;
-        EXPECT_EQ(m_job.m_strMessage, " Server Error, please try later.") << query;
+        EXPECT_EQ(Job().m_strMessage, " Server Error, please try later.") << query;
         EXPECT_FALSE(m_text.empty()) << query;
         EXPECT_FALSE(CheckServicePage(m_text)) << query;
     }
 }
 
 TEST_F(FetchTest, HttpErrorStatusIsNotExaminedInTextMode) {
-    EXPECT_TRUE(FetchText("/test/status?code=404&bytes=300")) << m_job.m_strMessage;
+    EXPECT_TRUE(FetchText("/test/status?code=404&bytes=300")) << Job().m_strMessage;
     EXPECT_EQ(m_text.size(), 300u);
 }
 
 TEST_F(FetchTest, HttpErrorStatusIsNeverSavedAsTheDocument) {
-    const std::string path = m_sandbox.File("A_2.pdf");
+    const std::string path = Box().File("A_2.pdf");
     Sandbox::WriteFile(path, "earlier");
     for (const int code : {400, 404, 500, 503}) {
         EXPECT_FALSE(FetchFile("/test/status?code=" + std::to_string(code) + "&bytes=300", path));
-        EXPECT_EQ(m_job.m_strMessage, " Server Error, please try later.") << code;
+        EXPECT_EQ(Job().m_strMessage, " Server Error, please try later.") << code;
         EXPECT_EQ(Sandbox::ReadFile(path), "earlier");
     }
     EXPECT_EQ(Files(), std::vector<std::string>{"A_2.pdf"});
 }
 
 TEST_F(FetchTest, FileThatCannotBeCreated) {
-    const std::string missing = m_sandbox.File("no/such/folder/A_3.pdf");
+    const std::string missing = Box().File("no/such/folder/A_3.pdf");
     EXPECT_FALSE(FetchFile("/test/page?bytes=2000", missing));
-    EXPECT_EQ(m_job.m_strMessage, " Failed to save PDF, please check the save path.");
+    EXPECT_EQ(Job().m_strMessage, " Failed to save PDF, please check the save path.");
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(FetchTest, AWriteThatFailsIsASaveFailure) {
-    const std::string path = m_sandbox.File("A_4.pdf");
+    const std::string path = Box().File("A_4.pdf");
     Sandbox::WriteFile(path, "earlier");
     rlimit original{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
@@ -199,49 +172,49 @@ TEST_F(FetchTest, AWriteThatFailsIsASaveFailure) {
     const bool ok = FetchFile("/test/page?bytes=1000000", path);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(m_job.m_strMessage, " Failed to save PDF, please check the save path.");
+    EXPECT_EQ(Job().m_strMessage, " Failed to save PDF, please check the save path.");
     EXPECT_EQ(Sandbox::ReadFile(path), "earlier");
     EXPECT_EQ(Files(), std::vector<std::string>{"A_4.pdf"});
 }
 
 TEST_F(FetchTest, CompleteDownloadReplacesTheEarlierFile) {
-    const std::string path = m_sandbox.File("A_5.pdf");
+    const std::string path = Box().File("A_5.pdf");
     Sandbox::WriteFile(path, "earlier");
-    ASSERT_TRUE(FetchFile("/test/page?bytes=5000", path)) << m_job.m_strMessage;
+    ASSERT_TRUE(FetchFile("/test/page?bytes=5000", path)) << Job().m_strMessage;
     EXPECT_EQ(Sandbox::ReadFile(path).size(), 5000u);
     EXPECT_EQ(Files(), std::vector<std::string>{"A_5.pdf"});
 }
 
 TEST_F(FetchTest, PageOverTheSizeBoundIsRefused) {
     EXPECT_FALSE(FetchText("/test/page?bytes=" + std::to_string(kMaxPageBytes + 1)));
-    EXPECT_EQ(m_job.m_strMessage, " Server Error, please try later.");
+    EXPECT_EQ(Job().m_strMessage, " Server Error, please try later.");
     EXPECT_TRUE(FetchText("/test/page?bytes=" + std::to_string(kMaxPageBytes)))
-        << m_job.m_strMessage;
+        << Job().m_strMessage;
 }
 
 TEST_F(FetchTest, RefusedConnection) {
-    m_job.m_strProxy = "HTTP=HTTP://127.0.0.1:1";
+    Job().m_strProxy = "HTTP=HTTP://127.0.0.1:1";
     EXPECT_FALSE(FetchText("/test/page?bytes=10"));
-    EXPECT_EQ(m_job.m_strMessage, " Failed to connect, please check the network.");
-    EXPECT_FALSE(FetchFile("/test/page?bytes=10", m_sandbox.File("A_6.pdf")));
-    EXPECT_EQ(m_job.m_strMessage, " Failed to connect, please check the network.");
+    EXPECT_EQ(Job().m_strMessage, " Failed to connect, please check the network.");
+    EXPECT_FALSE(FetchFile("/test/page?bytes=10", Box().File("A_6.pdf")));
+    EXPECT_EQ(Job().m_strMessage, " Failed to connect, please check the network.");
     EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(FetchTest, AddressThatCannotBeSplitReceivesNothing) {
     EXPECT_FALSE(FetchUrl("GET", "no address", "", m_text, "", false));
-    EXPECT_EQ(m_job.m_strMessage, " Failed to connect, please check the network.");
-    EXPECT_TRUE(s_server->Requests().empty());
+    EXPECT_EQ(Job().m_strMessage, " Failed to connect, please check the network.");
+    EXPECT_TRUE(Standin().Requests().empty());
 }
 
 TEST_F(FetchTest, CancelMidBodyDropsTheDataAndTheFile) {
-    const std::string path = m_sandbox.File("A_7.pdf");
+    const std::string path = Box().File("A_7.pdf");
     Sandbox::WriteFile(path, "earlier");
     {
         DelayedCancel cancel(300ms);
         EXPECT_FALSE(FetchFile("/test/slow?bytes=200000&chunk=4096&ms=50", path));
     }
-    EXPECT_EQ(m_job.m_strMessage, "Downloading cancelled.");
+    EXPECT_EQ(Job().m_strMessage, "Downloading cancelled.");
     EXPECT_EQ(Sandbox::ReadFile(path), "earlier");
     EXPECT_EQ(Files(), std::vector<std::string>{"A_7.pdf"});
 
@@ -250,7 +223,7 @@ TEST_F(FetchTest, CancelMidBodyDropsTheDataAndTheFile) {
         DelayedCancel cancel(300ms);
         EXPECT_FALSE(FetchText("/test/slow?bytes=200000&chunk=4096&ms=50"));
     }
-    EXPECT_EQ(m_job.m_strMessage, "Downloading cancelled.");
+    EXPECT_EQ(Job().m_strMessage, "Downloading cancelled.");
     EXPECT_LT(m_text.size(), 200000u);
 }
 
@@ -261,41 +234,41 @@ TEST_F(FetchTest, CancelEndsARequestBlockedWaitingForTheServer) {
         const auto start = std::chrono::steady_clock::now();
         {
             DelayedCancel cancel(200ms);
-            EXPECT_FALSE(FetchFile(query, m_sandbox.File("A_8.pdf"))) << query;
+            EXPECT_FALSE(FetchFile(query, Box().File("A_8.pdf"))) << query;
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << query;
-        EXPECT_EQ(m_job.m_strMessage, "Downloading cancelled.") << query;
+        EXPECT_EQ(Job().m_strMessage, "Downloading cancelled.") << query;
         EXPECT_TRUE(Files().empty()) << query;
     }
 }
 
 TEST_F(FetchTest, RedirectsAreFollowed) {
-    ASSERT_TRUE(FetchText("/test/redirect?to=/test/page%3Fbytes%3D77")) << m_job.m_strMessage;
+    ASSERT_TRUE(FetchText("/test/redirect?to=/test/page%3Fbytes%3D77")) << Job().m_strMessage;
     EXPECT_EQ(m_text.size(), 77u);
 }
 
 TEST_F(FetchTest, CookiesAreSentOnLaterCalls) {
-    ASSERT_TRUE(FetchText("/test/set-cookie?v=carried")) << m_job.m_strMessage;
-    ASSERT_TRUE(FetchText("/test/echo")) << m_job.m_strMessage;
+    ASSERT_TRUE(FetchText("/test/set-cookie?v=carried")) << Job().m_strMessage;
+    ASSERT_TRUE(FetchText("/test/echo")) << Job().m_strMessage;
     EXPECT_NE(m_text.find("probe=carried"), std::string::npos) << m_text;
 }
 
 TEST_F(FetchTest, ProxyOfTheJobGetsTheAbsoluteAddressAndTheUserAgent) {
-    ASSERT_TRUE(FetchText("/test/echo")) << m_job.m_strMessage;
-    const auto requests = s_server->Requests();
+    ASSERT_TRUE(FetchText("/test/echo")) << Job().m_strMessage;
+    const auto requests = Standin().Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, Url("/test/echo"));
     EXPECT_EQ(requests[0].userAgent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)");
 }
 
 TEST_F(FetchTest, WithoutAProxyTheSystemSettingsApply) {
-    m_job.m_nAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
-    m_job.m_strProxy.clear();
-    ASSERT_EQ(setenv("http_proxy", s_server->ProxyUrl().c_str(), 1), 0);
+    Job().m_nAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
+    Job().m_strProxy.clear();
+    ASSERT_EQ(setenv("http_proxy", Standin().ProxyUrl().c_str(), 1), 0);
     const bool ok = FetchText("/test/echo");
     unsetenv("http_proxy");
-    ASSERT_TRUE(ok) << m_job.m_strMessage;
-    const auto requests = s_server->Requests();
+    ASSERT_TRUE(ok) << Job().m_strMessage;
+    const auto requests = Standin().Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, Url("/test/echo"));
 }

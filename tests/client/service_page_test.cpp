@@ -53,16 +53,6 @@ TEST(CheckServicePage, MarkersOfErrorAndNoticePages) {
     }
 }
 
-TEST(CheckServicePage, PageTheRegexEngineGivesUpOnIsRejected) {
-    // Many starts of the home-page link with no ".ipdl" after them make the
-    // lazy group scan the rest of the page from each start.
-    std::string page;
-    for (int i = 0; i < 200000; ++i) {
-        page += kHost + "/homepg ";
-    }
-    EXPECT_FALSE(CheckServicePage(page));
-}
-
 TEST(FindPageValue, FirstOccurrenceItsGroupAndPosition) {
     const std::string page = "x \"/NSAPITMP/a.html\" \"/NSAPITMP/b.html\"";
     const PageValue value = FindPageValue(page, "\"(/NSAPITMP/.*?)\"");

@@ -34,10 +34,8 @@ std::string HostOf(std::string_view authority) {
 
 void SplitPathAndQuery(std::string_view rest, HttpRequest& request) {
     const std::size_t mark = rest.find('?');
-    request.path = std::string(rest.substr(0, mark));
-    if (request.path.empty()) {
-        request.path = "/";
-    }
+    const std::string_view path = rest.substr(0, mark);
+    request.path = path.empty() ? std::string(1, '/') : std::string(path);
     request.hasQuery = mark != std::string_view::npos;
     if (request.hasQuery) {
         request.query = std::string(rest.substr(mark + 1));

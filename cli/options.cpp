@@ -1,0 +1,158 @@
+#include "cli/options.h"
+
+#include "data/kinds.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+enum class Option { Type, SaveTo, Proxy, From, ListTypes, Verbose, Help, Version };
+
+struct OptionName {
+    char shortName; // 0: none
+    std::string_view longName;
+    Option option;
+    bool takesValue;
+};
+
+constexpr OptionName kOptions[] = {
+    {'t', "type", Option::Type, true},           {'s', "save-to", Option::SaveTo, true},
+    {'p', "proxy", Option::Proxy, true},         {'f', "from", Option::From, true},
+    {0, "list-types", Option::ListTypes, false}, {'v', "verbose", Option::Verbose, false},
+    {'h', "help", Option::Help, false},          {0, "version", Option::Version, false},
+};
+
+const OptionName* FindShort(char name) {
+    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [name](const OptionName& o) { return o.shortName == name; });
+    return found == std::end(kOptions) ? nullptr : found;
+}
+
+const OptionName* FindLong(std::string_view name) {
+    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                     [name](const OptionName& o) { return o.longName == name; });
+    return found == std::end(kOptions) ? nullptr : found;
+}
+
+// Applies one option; an error text when its value is not acceptable.
+std::optional<std::string> Apply(CliOptions& options, Option option, const std::string& value) {
+    switch (option) {
+    case Option::Type:
+        if (const std::optional<std::size_t> row = KindRowOf(value)) {
+            options.kindRow = *row;
+            return std::nullopt;
+        }
+        return "unknown document kind '" + value + "' (see --list-types)";
+    case Option::SaveTo:
+        options.saveFolder = value;
+        break;
+    case Option::Proxy:
+        options.proxy = value;
+        break;
+    case Option::From:
+        options.numbersFile = value;
+        break;
+    case Option::ListTypes:
+        options.listTypes = true;
+        break;
+    case Option::Verbose:
+        options.verbose = true;
+        break;
+    case Option::Help:
+        options.help = true;
+        break;
+    case Option::Version:
+        options.version = true;
+        break;
+    }
+    return std::nullopt;
+}
+
+ParsedOptions Error(std::string text) {
+    return {std::nullopt, std::move(text)};
+}
+
+} // namespace
+
+std::optional<std::size_t> KindRowOf(std::string_view text) {
+    std::size_t row = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, row);
+    if (!text.empty() && error == std::errc() && stop == end && row < KIND_COUNT) {
+        return row;
+    }
+    for (std::size_t i = 0; i < KIND_COUNT; ++i) {
+        if (g_strKindCodes[i] == text) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    CliOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            options.numbers.insert(options.numbers.end(), args.begin() + i + 1, args.end());
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            options.numbers.push_back(arg);
+            continue;
+        }
+
+        const OptionName* found = nullptr;
+        std::optional<std::string> attached; // a value given in the same argument
+        if (arg[1] == '-') {
+            const std::string_view body = std::string_view(arg).substr(2);
+            const std::size_t equals = body.find('=');
+            found = FindLong(body.substr(0, equals));
+            if (found == nullptr) {
+                return Error("unknown option '" + arg + "'");
+            }
+            if (equals != std::string_view::npos) {
+                if (!found->takesValue) {
+                    return Error("option '--" + std::string(found->longName) + "' takes no value");
+                }
+                attached = std::string(body.substr(equals + 1));
+            }
+        } else {
+            // Short options may be grouped ("-vh"); one that takes a value
+            // takes the rest of the argument, or else the next argument.
+            for (std::size_t at = 1; at < arg.size(); ++at) {
+                found = FindShort(arg[at]);
+                if (found == nullptr) {
+                    return Error(std::string("unknown option '-") + arg[at] + "'");
+                }
+                if (found->takesValue) {
+                    if (at + 1 < arg.size()) {
+                        attached = arg.substr(at + 1);
+                    }
+                    break;
+                }
+                if (at + 1 < arg.size()) {
+                    Apply(options, found->option, {});
+                }
+            }
+        }
+
+        std::string value;
+        if (found->takesValue) {
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                const std::string name = arg[1] == '-' ? "--" + std::string(found->longName)
+                                                       : std::string("-") + found->shortName;
+                return Error("option '" + name + "' needs a value");
+            }
+        }
+        if (std::optional<std::string> error = Apply(options, found->option, value)) {
+            return Error(*error);
+        }
+    }
+    return {std::move(options), {}};
+}

@@ -1,0 +1,134 @@
+#include "cli/terminal_window.h"
+
+#include "engine/job.h"
+#include "engine/result_log.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr int kBarCells = 20;
+constexpr int kDefaultColumns = 80;
+
+// "\r" back to the first column, "\x1b[K" erases to the end of the line.
+constexpr char kEraseLine[] = "\r\x1b[K";
+
+int TerminalColumns(std::FILE* stream) {
+    winsize size{};
+    if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return kDefaultColumns;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+} // namespace
+
+TerminalWindow::TerminalWindow(std::FILE* out, std::FILE* err, bool drawStatus)
+    : m_out(out), m_err(err), m_drawStatus(drawStatus) {}
+
+void TerminalWindow::PostJobMessage(unsigned message, const JobProgress&) {
+    // Nothing to colour here: a notification only marks a moment at which
+    // finished numbers are shown.
+    (void)message;
+    PrintNewResultLines();
+}
+
+void TerminalWindow::ShowJobMessage(const std::string& text) {
+    PrintNewResultLines();
+    WriteLine(m_err, text);
+}
+
+void TerminalWindow::SetStatusText(const std::string& text) {
+    PrintNewResultLines();
+    m_status = text;
+    Draw();
+}
+
+void TerminalWindow::SetProgressRange(int lower, int upper) {
+    PrintNewResultLines();
+    m_lower = lower;
+    m_upper = upper;
+    Draw();
+}
+
+void TerminalWindow::SetProgressPos(int pos) {
+    PrintNewResultLines();
+    m_pos = pos;
+    Draw();
+}
+
+void TerminalWindow::ShowMessage(const std::string& text) {
+    WriteLine(m_err, text);
+}
+
+void TerminalWindow::WriteTrace(const std::string& url) {
+    WriteLine(m_err, url);
+}
+
+void TerminalWindow::ClearStatusLine() {
+    PrintNewResultLines();
+    Wipe();
+    m_drawStatus = false;
+}
+
+void TerminalWindow::PrintNewResultLines() {
+    const std::string& log = g_strResultLog;
+    if (log.size() < m_printed) {
+        m_printed = 0; // emptied for a new job
+    }
+    std::size_t end;
+    while ((end = log.find("\r\n", m_printed)) != std::string::npos) {
+        const std::string_view line(log.data() + m_printed, end - m_printed);
+        if (EndsWith(line, kOutcomeFailed)) {
+            ++m_failed;
+        }
+        // On the terminal a line ends with a plain line feed.
+        WriteLine(m_out, std::string(line));
+        m_printed = end + 2;
+    }
+}
+
+void TerminalWindow::WriteLine(std::FILE* stream, const std::string& text) {
+    Wipe();
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+    Draw();
+}
+
+void TerminalWindow::Wipe() {
+    if (m_drawn) {
+        std::fputs(kEraseLine, m_err);
+        std::fflush(m_err);
+        m_drawn = false;
+    }
+}
+
+void TerminalWindow::Draw() {
+    if (!m_drawStatus) {
+        return;
+    }
+    const int span = m_upper - m_lower;
+    const int percent =
+        span > 0 ? std::clamp((m_pos - m_lower) * 100 / span, 0, 100) : (m_pos > m_lower ? 100 : 0);
+    const int filled = percent * kBarCells / 100;
+    const std::string bar = " [" + std::string(static_cast<std::size_t>(filled), '#') +
+                            std::string(static_cast<std::size_t>(kBarCells - filled), ' ') + "] " +
+                            std::to_string(percent) + "%";
+    // One column is left free so that the cursor never wraps to a new line.
+    const int room = TerminalColumns(m_err) - 1 - static_cast<int>(bar.size());
+    std::string line = m_status.substr(0, static_cast<std::size_t>(std::max(room, 0)));
+    line += bar;
+    std::fputs(kEraseLine, m_err);
+    std::fwrite(line.data(), 1, line.size(), m_err);
+    std::fflush(m_err);
+    m_drawn = true;
+}

@@ -1,0 +1,25 @@
+// The steps of the end of a job that need no window, so that the window and
+// the terminal front end end a job with the same code.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct DownloadJob;
+class JobTempFolder;
+
+// Shows text to the user and returns when the user has seen it.
+using ShowJobEndMessage = std::function<void(const std::string& text)>;
+
+// save folder + "/dl.log"
+std::string ResultLogPath(const DownloadJob& job);
+
+// Tells the user that the job's result lines did not reach the file at path.
+std::string ResultLogFailedMessage(const std::string& path);
+
+// In this order: removes the job's temporary folder where the job made it;
+// shows the job's message unless it is empty; appends g_strResultLog to dl.log
+// and empties it; shows ResultLogFailedMessage when dl.log could not be
+// written. Returns whether dl.log was written. Runs after the worker has
+// stopped; the flags of the job are left to the caller.
+bool WindUpJob(const DownloadJob& job, JobTempFolder& tempFolder, const ShowJobEndMessage& show);

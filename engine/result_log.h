@@ -1,0 +1,26 @@
+// The result log: one line per number of a job, kept in memory while the job
+// runs and appended to dl.log in the save folder when it ends.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+inline constexpr char kOutcomeSuccess[] = " Success";
+inline constexpr char kOutcomeFailed[] = " Failed";
+inline constexpr char kOutcomeCancelled[] = " Cancelled";
+
+// The lines of the current job; written by the worker, emptied by the end of
+// the job once they are in dl.log.
+extern std::string g_strResultLog;
+
+// The local time of when, as "%Y-%m-%d %H:%M:%S ": 19 characters and a blank.
+std::string FormatResultTime(std::time_t when);
+
+// stamp, the number as the job holds it, the outcome, CR LF; nothing between.
+std::string FormatResultLine(const std::string& stamp, const std::string& number,
+                             const char* outcome);
+
+// Appends text byte for byte to the file at path, creating it when missing,
+// while holding the file exclusively. False when the file cannot be opened or
+// the text could not be written completely.
+bool WriteResultLog(const std::string& text, const std::string& path);

@@ -1,0 +1,87 @@
+#include "engine/worker.h"
+
+#include "client/download.h"
+#include "client/search.h"
+#include "client/service.h"
+#include "engine/job.h"
+#include "engine/result_log.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr char kStatusTemplate[] = "Downloading CurrentDocCode Page......";
+constexpr std::string_view kPlaceholder = "CurrentDocCode";
+constexpr char kMsgFinished[] = "Downloading finished.";
+
+// Every occurrence of the placeholder, none of them looked at again once
+// replaced, so a number that itself reads "CurrentDocCode" stays as it is.
+std::string StatusText(const std::string& number) {
+    std::string text = kStatusTemplate;
+    for (std::size_t at = text.find(kPlaceholder); at != std::string::npos;
+         at = text.find(kPlaceholder, at + number.size())) {
+        text.replace(at, kPlaceholder.size(), number);
+    }
+    return text;
+}
+
+void ShowFailure(const DownloadJob& job) {
+    if (job.m_hWndNotify != nullptr) {
+        job.m_hWndNotify->ShowJobMessage(job.m_strMessage);
+    }
+}
+
+} // namespace
+
+unsigned DownloadThreadProc(DownloadJob* job) {
+    if (!OpenServiceSession()) {
+        g_bSessionFailed = true;
+        PostJobNotify(*job, WM_JOB_FINISHED);
+        return 0;
+    }
+    SetJobProgressPos(*job, 100);
+
+    const int count = static_cast<int>(job->m_arrNumbers.size());
+    for (int i = 0; i < count; ++i) {
+        SetJobProgressPos(*job, 0);
+        job->m_strPrevNumber = job->m_strNumber;
+        job->m_strNumber = job->m_arrNumbers[static_cast<std::size_t>(i)];
+        job->m_nIndex = i;
+        // The line shows when the number was taken up, not when it ended.
+        const std::string stamp = FormatResultTime(std::time(nullptr));
+        PostJobNotify(*job, WM_JOB_PROGRESS);
+        SetJobStatus(*job, StatusText(job->m_strNumber));
+
+        const std::string resultUrl = SearchDocument();
+        SetJobProgressPos(*job, 40);
+        job->m_bSucceeded = false;
+        const bool saved = !resultUrl.empty() && DownloadDocument(resultUrl);
+
+        if (saved) {
+            g_strResultLog += FormatResultLine(stamp, job->m_strNumber, kOutcomeSuccess);
+            job->m_bSucceeded = true;
+            // Lets the last notification find the last number as the previous one.
+            job->m_strPrevNumber = job->m_strNumber;
+            continue;
+        }
+        // The cancel flag counts only once a number has failed: a request that
+        // meets it fails, and this is where that failure ends the job.
+        if (g_bCancelRequested) {
+            g_strResultLog += FormatResultLine(stamp, job->m_strNumber, kOutcomeCancelled);
+            PostJobNotify(*job, WM_JOB_FINISHED);
+            return 0;
+        }
+        g_strResultLog += FormatResultLine(stamp, job->m_strNumber, kOutcomeFailed);
+        ShowFailure(*job);
+        job->m_strMessage.clear();
+    }
+
+    job->m_strMessage = kMsgFinished;
+    job->m_strNumber.clear();
+    job->m_nIndex = count;
+    PostJobNotify(*job, WM_JOB_PROGRESS);
+    PostJobNotify(*job, WM_JOB_FINISHED);
+    return 0;
+}

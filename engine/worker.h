@@ -1,0 +1,10 @@
+// The worker: runs one job on a thread of its own, number by number.
+#pragma once
+
+struct DownloadJob;
+
+// Opens the service session once, then searches and downloads each number of
+// job in order, appending one result line per number to g_strResultLog. Talks
+// to the window only through the job's window fields; the job must be g_pJob.
+// Returns 0 whatever happened.
+unsigned DownloadThreadProc(DownloadJob* job);

@@ -1,0 +1,56 @@
+// The stand-in service as a test fixture: started on a free port with its own
+// request log, stopped when the object goes.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// One line of the stand-in's request log.
+struct RequestRecord {
+    std::string target;    // as received: "http://host/path?query" through a proxy
+    std::string cookie;    // the Cookie header, empty when none was sent
+    std::string userAgent; // the User-Agent header
+};
+
+class StandinServer {
+public:
+    // Starts QUILLMERE_STANDIN_PATH with "--port 0 --log <temporary file>" and
+    // extraArgs, and waits (10 s at most) for it to listen. Throws
+    // std::runtime_error, which fails the test, when it does not. Create it on
+    // the test's main thread: the stand-in is stopped when the thread that
+    // started it ends.
+    explicit StandinServer(const std::vector<std::string>& extraArgs = {});
+    // Stops the stand-in (SIGTERM, SIGKILL if it does not end) and removes
+    // its log.
+    ~StandinServer();
+
+    StandinServer(const StandinServer&) = delete;
+    StandinServer& operator=(const StandinServer&) = delete;
+
+    int Port() const { return m_port; }
+    // A job's proxy list for the stand-in: "HTTP=HTTP://127.0.0.1:PORT".
+    std::string ProxyList() const;
+    // "http://127.0.0.1:PORT", as libcurl or curl -x take a proxy.
+    std::string ProxyUrl() const;
+    // The address of a test endpoint: "http://127.0.0.1:PORT" + pathAndQuery.
+    std::string TestUrl(const std::string& pathAndQuery) const;
+
+    // Every request since the start or the last ClearRequests, in the order
+    // they arrived. Each is logged before it is answered, so once a request
+    // has its answer, it is here.
+    std::vector<RequestRecord> Requests() const;
+    void ClearRequests();
+
+    const std::string& LogPath() const { return m_logPath; }
+
+private:
+    void Stop();
+
+    pid_t m_pid = -1;
+    int m_port = 0;
+    std::string m_logPath;
+};
+
+// What a /test/page?bytes=N answer holds.
+std::string StandinTestText(std::size_t bytes);

@@ -1,0 +1,144 @@
+#include "tools/standin/catalogue.h"
+
+#include "tools/standin/pdf_body.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::uint64_t KiB = 1024;
+
+constexpr std::array<std::pair<std::string_view, Special>, 23> kSpecials{{
+    {"X-MISSING", Special::Missing},
+    {"X-SINGLEQUOTE", Special::SingleQuote},
+    {"X-MULTI", Special::Multi},
+    {"X-LOWER", Special::Lower},
+    {"X-SEARCH-ERROR", Special::SearchError},
+    {"X-SEARCH-NOTICE", Special::SearchNotice},
+    {"X-RESULT-ERROR", Special::ResultError},
+    {"X-NO-MID", Special::NoMid},
+    {"X-NO-DK", Special::NoDk},
+    {"X-NO-DL", Special::NoDl},
+    {"X-NO-PI", Special::NoPi},
+    {"X-EMPTY-PI", Special::EmptyPi},
+    {"X-ALPHA-PI", Special::AlphaPi},
+    {"X-PAGE3", Special::Page3},
+    {"X-DK12", Special::Dk12},
+    {"X-VIEWER-ERROR", Special::ViewerError},
+    {"X-NO-LINK", Special::NoLink},
+    {"X-PDF-ERROR", Special::PdfError},
+    {"X-PDF-404", Special::Pdf404},
+    {"X-PDF-CUT", Special::PdfCut},
+    {"X-PDF-RESET", Special::PdfReset},
+    {"X-PDF-STALL", Special::PdfStall},
+    {"X-PDF-SLOW", Special::PdfSlow},
+}};
+
+// "SIZE-<digits>" with an optional K or M; nothing for any other number.
+std::optional<std::uint64_t> SizeFromNumber(std::string_view number) {
+    constexpr std::string_view prefix = "SIZE-";
+    if (number.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    number.remove_prefix(prefix.size());
+    std::uint64_t unit = 1;
+    if (!number.empty() && (number.back() == 'K' || number.back() == 'M')) {
+        unit = number.back() == 'K' ? KiB : KiB * KiB;
+        number.remove_suffix(1);
+    }
+    if (number.empty() || number.size() > 15) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : number) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (value > std::numeric_limits<std::uint64_t>::max() / unit) {
+        return std::nullopt;
+    }
+    return std::max(value * unit, kMinPdfBodySize);
+}
+
+} // namespace
+
+CatalogueEntry Catalogue::LookUp(const std::string& number) const {
+    CatalogueEntry entry;
+    entry.pdfSize = SizeFromNumber(number).value_or(m_defaultPdfSize);
+    for (const auto& [name, special] : kSpecials) {
+        if (number == name) {
+            entry.special = special;
+        }
+    }
+    switch (entry.special) {
+    case Special::PdfCut:
+    case Special::PdfReset:
+    case Special::PdfStall:
+        entry.pdfSize = 64 * KiB;
+        break;
+    case Special::PdfSlow:
+        entry.pdfSize = 256 * KiB;
+        break;
+    default:
+        break;
+    }
+    return entry;
+}
+
+bool IsKindCode(const std::string& code) {
+    static constexpr std::array<std::string_view, 11> kCodes{"A", "B",  "C", "N1", "A1", "H",
+                                                             "U", "U1", "Y", "Z",  "I"};
+    return std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end();
+}
+
+std::string DocumentToken(const DocumentId& document) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const std::string plain = document.code + "\n" + document.number;
+    std::string token;
+    token.reserve(plain.size() * 2);
+    for (const char c : plain) {
+        const auto byte = static_cast<unsigned char>(c);
+        token += hex[byte >> 4];
+        token += hex[byte & 0x0F];
+    }
+    return token;
+}
+
+std::optional<DocumentId> ParseDocumentToken(const std::string& token) {
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        return -1;
+    };
+    if (token.empty() || token.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::string plain;
+    for (std::size_t i = 0; i < token.size(); i += 2) {
+        const int high = nibble(token[i]);
+        const int low = nibble(token[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        plain += static_cast<char>(high * 16 + low);
+    }
+    const std::size_t lineEnd = plain.find('\n');
+    if (lineEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    DocumentId document{plain.substr(0, lineEnd), plain.substr(lineEnd + 1)};
+    if (!IsKindCode(document.code) || document.number.empty()) {
+        return std::nullopt;
+    }
+    return document;
+}

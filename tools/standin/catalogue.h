@@ -1,0 +1,93 @@
+// Which documents the stand-in knows and how each one behaves. Every number
+// is found, with a PDF of the --pdf-size, except these (numbers as the client
+// means them, after percent-decoding):
+//
+//   SIZE-<n>, SIZE-<n>K, SIZE-<n>M   found; PDF of n bytes, KiB or MiB (64 at least)
+//   X-MISSING         search page names no result path: not found
+//   X-SINGLEQUOTE     search page names the path between single quotes only
+//   X-MULTI           search page names several /NSAPITMP/ paths; only the first works,
+//                     the others lead to notice pages
+//   X-LOWER           search page writes the path as /nsapitmp/...; that path is served
+//   X-SEARCH-ERROR    search answers the error page
+//   X-SEARCH-NOTICE   search answers the notice page
+//   X-RESULT-ERROR    result page is the error page
+//   X-NO-MID          result page lacks var MID
+//   X-NO-DK           result page lacks var DK
+//   X-NO-DL           result page lacks DL[0]
+//   X-NO-PI           result page lacks PI[0]
+//   X-EMPTY-PI        PI[0]=""
+//   X-ALPHA-PI        PI[0]="ABCD0001": page number 0
+//   X-PAGE3           PI[0]="00030000": page number 3
+//   X-DK12            var DK=12; (the viewer request carries its first character)
+//   X-VIEWER-ERROR    viewer page is the error page
+//   X-NO-LINK         viewer page has the content link between single quotes only
+//   X-PDF-ERROR       content answers status 500 with the error page
+//   X-PDF-404         content answers status 404 with a small HTML page
+//   X-PDF-CUT         PDF announced as 64 KiB, connection closed after half of it
+//   X-PDF-RESET       the same, but the connection is reset after half of it
+//   X-PDF-STALL       PDF headers and 4 KiB of body, then nothing until the client leaves
+//   X-PDF-SLOW        PDF of 256 KiB sent 16 KiB every 100 ms
+//
+// Numbers may hold '/', blanks or any other byte; they are found as usual.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class Special {
+    None,
+    Missing,
+    SingleQuote,
+    Multi,
+    Lower,
+    SearchError,
+    SearchNotice,
+    ResultError,
+    NoMid,
+    NoDk,
+    NoDl,
+    NoPi,
+    EmptyPi,
+    AlphaPi,
+    Page3,
+    Dk12,
+    ViewerError,
+    NoLink,
+    PdfError,
+    Pdf404,
+    PdfCut,
+    PdfReset,
+    PdfStall,
+    PdfSlow,
+};
+
+struct CatalogueEntry {
+    Special special = Special::None;
+    std::uint64_t pdfSize = 0;
+};
+
+// One document: its kind code and its number as the client means it.
+struct DocumentId {
+    std::string code;
+    std::string number;
+};
+
+class Catalogue {
+public:
+    explicit Catalogue(std::uint64_t defaultPdfSize) : m_defaultPdfSize(defaultPdfSize) {}
+
+    CatalogueEntry LookUp(const std::string& number) const;
+
+private:
+    std::uint64_t m_defaultPdfSize;
+};
+
+// One of the service's kind codes: A B C N1 A1 H U U1 Y Z I.
+bool IsKindCode(const std::string& code);
+
+// The document in a form that goes into paths and queries unencoded (lower
+// case hex of code LF number), so that later requests name it without any
+// state kept here.
+std::string DocumentToken(const DocumentId& document);
+std::optional<DocumentId> ParseDocumentToken(const std::string& token);

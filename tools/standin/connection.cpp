@@ -1,0 +1,257 @@
+#include "tools/standin/connection.h"
+
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxHeadBytes = 64 * 1024;
+constexpr std::size_t kMaxRequestBody = 64 * 1024 * 1024;
+constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr auto kRequestTimeLimit = std::chrono::seconds(60);
+// A stall or a silent answer lasts until the client goes away, but no longer.
+constexpr auto kStallLimit = std::chrono::seconds(120);
+// Once the answer is out, how long the client may take to close its side.
+constexpr auto kLingerLimit = std::chrono::seconds(2);
+// Polls are cut into slices so that a stopping server is noticed.
+constexpr int kSliceMs = 200;
+
+std::size_t HeadEnd(const std::string& data, std::size_t& separatorLength) {
+    const std::size_t crlf = data.find("\r\n\r\n");
+    const std::size_t lf = data.find("\n\n");
+    if (crlf != std::string::npos && (lf == std::string::npos || crlf < lf)) {
+        separatorLength = 4;
+        return crlf;
+    }
+    separatorLength = 2;
+    return lf;
+}
+
+int MsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMs));
+}
+
+} // namespace
+
+Connection::Connection(int fd, const std::atomic<bool>& stopping)
+    : m_fd(fd), m_stopping(stopping) {}
+
+Connection::~Connection() {
+    End(Ending::Close);
+    close(m_fd);
+}
+
+bool Connection::WaitReadable(Clock::time_point deadline) {
+    while (!m_stopping && Clock::now() < deadline) {
+        pollfd entry{m_fd, POLLIN, 0};
+        const int ready = poll(&entry, 1, MsUntil(deadline));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return false;
+}
+
+std::optional<HttpRequest> Connection::ReadRequest() {
+    const auto deadline = Clock::now() + kRequestTimeLimit;
+    std::string data;
+    std::size_t separatorLength = 0;
+    std::size_t headEnd = std::string::npos;
+    char buffer[8192];
+    while ((headEnd = HeadEnd(data, separatorLength)) == std::string::npos) {
+        if (data.size() > kMaxHeadBytes || !WaitReadable(deadline)) {
+            return std::nullopt;
+        }
+        const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        data.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::optional<HttpRequest> request = ParseRequestHead(std::string_view(data).substr(0, headEnd));
+    if (!request) {
+        return std::nullopt;
+    }
+
+    // A body that stays unread would turn the close into a reset and could
+    // cost the client the end of the answer.
+    std::size_t length = 0;
+    if (const std::string* value = request->Header("Content-Length")) {
+        length = std::min<std::size_t>(std::strtoull(value->c_str(), nullptr, 10), kMaxRequestBody);
+    }
+    if (length > 0 && EqualsNoCase(request->HeaderValue("Expect"), "100-continue")) {
+        static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        SendAll(kContinue, sizeof kContinue - 1);
+    }
+    request->body = data.substr(std::min(data.size(), headEnd + separatorLength));
+    while (request->body.size() < length) {
+        if (!WaitReadable(deadline)) {
+            return std::nullopt;
+        }
+        const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        request->body.append(buffer, static_cast<std::size_t>(got));
+    }
+    request->body.resize(std::min(request->body.size(), length));
+    return request;
+}
+
+bool Connection::SendAll(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t sent = send(m_fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool Connection::SendBody(const HttpResponse& response, std::uint64_t from, std::uint64_t to) {
+    to = std::min(to, response.BodySize());
+    if (from >= to) {
+        return true;
+    }
+    if (!response.fill) {
+        return SendAll(response.body.data() + from, static_cast<std::size_t>(to - from));
+    }
+    std::vector<char> block(kBlockSize);
+    while (from < to) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, to - from));
+        response.fill(from, block.data(), count);
+        if (!SendAll(block.data(), count)) {
+            return false;
+        }
+        from += count;
+    }
+    return true;
+}
+
+bool Connection::Pause(int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!m_stopping) {
+        const int wait = MsUntil(deadline);
+        if (wait == 0) {
+            return true;
+        }
+        pollfd entry{m_fd, POLLIN | POLLRDHUP, 0};
+        const int ready = poll(&entry, 1, wait);
+        if (ready > 0) {
+            if ((entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+                return false;
+            }
+            char scratch[4096];
+            if (recv(m_fd, scratch, sizeof scratch, MSG_DONTWAIT) <= 0) {
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+void Connection::WaitForClientToLeave() {
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(kStallLimit);
+    Pause(static_cast<int>(limit.count()));
+}
+
+void Connection::WaitUntilSent(std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    int unsent = 0;
+    while (!m_stopping && Clock::now() < deadline && ioctl(m_fd, SIOCOUTQ, &unsent) == 0 &&
+           unsent > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void Connection::End(Ending ending) {
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    if (ending == Ending::Reset) {
+        // The bytes already sent should reach the client before the reset
+        // does; a reset drops whatever is still queued.
+        WaitUntilSent(std::chrono::seconds(2));
+        linger abort{1, 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    } else if (ending == Ending::Close) {
+        // Half-close and let the client close first, so that nothing it still
+        // sends turns our close into a reset.
+        shutdown(m_fd, SHUT_WR);
+        const auto deadline = Clock::now() + kLingerLimit;
+        char scratch[4096];
+        while (WaitReadable(deadline) && recv(m_fd, scratch, sizeof scratch, 0) > 0) {
+        }
+    }
+}
+
+void Connection::Answer(const HttpResponse& response) {
+    const Delivery& delivery = response.delivery;
+    if (delivery.mode == Delivery::Mode::Silent) {
+        WaitForClientToLeave();
+        return End(Ending::Leave);
+    }
+    const std::string head = ResponseHead(response);
+    if (!SendAll(head.data(), head.size())) {
+        return End(Ending::Leave);
+    }
+    const std::uint64_t size = response.BodySize();
+    switch (delivery.mode) {
+    case Delivery::Mode::Whole:
+        SendBody(response, 0, size);
+        return End(Ending::Close);
+    case Delivery::Mode::CloseAfter:
+        SendBody(response, 0, delivery.after);
+        return End(Ending::Close);
+    case Delivery::Mode::ResetAfter:
+        SendBody(response, 0, delivery.after);
+        return End(Ending::Reset);
+    case Delivery::Mode::StallAfter:
+        if (SendBody(response, 0, delivery.after)) {
+            WaitForClientToLeave();
+        }
+        return End(Ending::Leave);
+    case Delivery::Mode::Paced: {
+        const std::uint64_t chunk = std::max<std::size_t>(delivery.chunk, 1);
+        for (std::uint64_t from = 0; from < size; from += chunk) {
+            if (!SendBody(response, from, from + chunk) ||
+                (from + chunk < size && !Pause(delivery.intervalMs))) {
+                return End(Ending::Leave);
+            }
+        }
+        return End(Ending::Close);
+    }
+    case Delivery::Mode::Silent:
+        break;
+    }
+    End(Ending::Close);
+}
+
+void Connection::AnswerBadRequest() {
+    HttpResponse response;
+    response.status = 400;
+    response.contentType = "text/plain";
+    response.body = "The stand-in could not read this request.\n";
+    Answer(response);
+}

@@ -1,0 +1,333 @@
+#include "tools/standin/ipdl_service.h"
+
+#include "tools/standin/pages.h"
+#include "tools/standin/pdf_body.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr char kEntryPath[] = "/Tokujitu/tjsogodb.ipdl";
+constexpr char kSearchPath[] = "/Tokujitu/tjsogodbk.ipdl";
+constexpr char kResultPrefix[] = "/NSAPITMP/";
+constexpr char kViewerPath[] = "/Tokujitu/tjswh.ipdl";
+constexpr char kContentPath[] = "/tjcontentdb.ipdl";
+
+// Only this folder of result pages works; X-MULTI's later paths name others.
+constexpr char kResultFolder[] = "WEB1/";
+
+HttpResponse Page(std::string html, int status = 200) {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(html);
+    return response;
+}
+
+std::string Caption(const DocumentId& document) {
+    return HtmlEscape(document.code + " " + document.number);
+}
+
+std::uint64_t Fnv1a(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// The result page's values for a document: MID and DK vary with the document,
+// DL names it, so that the viewer request alone tells which one it is.
+ResultValues ResultValuesFor(const DocumentId& document, Special special) {
+    const std::string token = DocumentToken(document);
+    const std::uint64_t hash = Fnv1a(token);
+    char mid[32];
+    std::snprintf(mid, sizeof mid, "TJ%012llX",
+                  static_cast<unsigned long long>(hash & 0xFFFFFFFFFFFFULL));
+    ResultValues values;
+    values.mid = mid;
+    values.dk = std::to_string(1 + (hash >> 48) % 9);
+    values.dl = token;
+    values.pi = "00010000";
+    switch (special) {
+    case Special::NoMid:
+        values.mid.reset();
+        break;
+    case Special::NoDk:
+        values.dk.reset();
+        break;
+    case Special::NoDl:
+        values.dl.reset();
+        break;
+    case Special::NoPi:
+        values.pi.reset();
+        break;
+    case Special::EmptyPi:
+        values.pi = "";
+        break;
+    case Special::AlphaPi:
+        values.pi = "ABCD0001";
+        break;
+    case Special::Page3:
+        values.pi = "00030000";
+        break;
+    case Special::Dk12:
+        values.dk = "12";
+        break;
+    default:
+        break;
+    }
+    return values;
+}
+
+std::string ResultPath(const std::string& prefix, const std::string& folder,
+                       const DocumentId& document) {
+    return prefix + folder + DocumentToken(document) + ".html";
+}
+
+std::vector<std::string> Labels(const std::string& host) {
+    std::vector<std::string> labels;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = host.find('.', start);
+        labels.push_back(host.substr(start, dot - start));
+        if (dot == std::string::npos) {
+            return labels;
+        }
+        start = dot + 1;
+    }
+}
+
+// The parent domain that two different host names share, when it has at
+// least two labels ("ipdl.inpit.go.jp" for www.ipdl.inpit.go.jp and
+// www4.ipdl.inpit.go.jp); empty otherwise, and for addresses.
+std::string SharedDomain(const std::string& a, const std::string& b) {
+    auto isAddress = [](const std::string& host) {
+        return host.find_first_not_of("0123456789.") == std::string::npos ||
+               host.find(':') != std::string::npos;
+    };
+    if (a == b || isAddress(a) || isAddress(b)) {
+        return {};
+    }
+    const std::vector<std::string> left = Labels(a);
+    const std::vector<std::string> right = Labels(b);
+    std::size_t shared = 0;
+    while (shared < left.size() && shared < right.size() &&
+           left[left.size() - 1 - shared] == right[right.size() - 1 - shared]) {
+        ++shared;
+    }
+    if (shared < 2) {
+        return {};
+    }
+    std::string domain;
+    for (std::size_t i = left.size() - shared; i < left.size(); ++i) {
+        domain += (domain.empty() ? "" : ".") + left[i];
+    }
+    return domain;
+}
+
+} // namespace
+
+std::string ViewerPageNumber(const std::string& pi) {
+    const std::string head = pi.substr(0, 4);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", std::atoi(head.c_str()));
+    return text;
+}
+
+IpdlService::IpdlService(std::string serviceHost, std::string documentHost,
+                         const Catalogue& catalogue, Sessions& sessions)
+    : m_serviceHost(ToLower(serviceHost)), m_documentHost(ToLower(documentHost)),
+      m_catalogue(catalogue), m_sessions(sessions) {}
+
+std::optional<HttpResponse> IpdlService::AnswerMain(const HttpRequest& request) {
+    if (request.path == kEntryPath) {
+        return Entry(request);
+    }
+    return std::nullopt;
+}
+
+std::optional<HttpResponse> IpdlService::AnswerDocument(const HttpRequest& request) const {
+    if (request.path == kSearchPath) {
+        return Search(request);
+    }
+    if (StartsWithNoCase(request.path, kResultPrefix)) {
+        return Result(request);
+    }
+    if (request.path == kViewerPath) {
+        return Viewer(request);
+    }
+    if (request.path == kContentPath) {
+        return Content(request);
+    }
+    return std::nullopt;
+}
+
+HttpResponse IpdlService::Notice() const {
+    return Page(NoticePage(m_serviceHost));
+}
+
+bool IpdlService::HasSession(const HttpRequest& request) const {
+    return m_sessions.Accepts(request.HeaderValue("Cookie"));
+}
+
+std::string IpdlService::SessionCookie(const HttpRequest& request) {
+    std::string cookie = std::string(kSessionCookieName) + "=" + m_sessions.Issue() + "; Path=/";
+    // A cookie without a domain goes back only to the host that set it; the
+    // searches go to the document server, so it is set for the parent domain
+    // that both servers share.
+    if (request.host == m_serviceHost) {
+        const std::string domain = SharedDomain(m_serviceHost, m_documentHost);
+        if (!domain.empty()) {
+            cookie += "; Domain=" + domain;
+        }
+    }
+    return cookie;
+}
+
+HttpResponse IpdlService::Entry(const HttpRequest& request) {
+    if (!request.hasQuery || request.query != "N0000=101") {
+        return Notice();
+    }
+    HttpResponse response = Page(EntryPage());
+    response.headers.emplace_back("Set-Cookie", SessionCookie(request));
+    return response;
+}
+
+HttpResponse IpdlService::Search(const HttpRequest& request) const {
+    const auto values = ExactQuery(request.query, {"N1001", "N2001", "N0000", "N0002", "N0507"});
+    if (!values || (*values)[2] != "401" || (*values)[3] != "0" || (*values)[4] != "1" ||
+        !HasSession(request)) {
+        return Notice();
+    }
+    const DocumentId document{PercentDecode((*values)[0]), PercentDecode((*values)[1])};
+    if (!IsKindCode(document.code) || document.number.empty()) {
+        return Notice();
+    }
+    const std::string caption = Caption(document);
+    switch (m_catalogue.LookUp(document.number).special) {
+    case Special::SearchError:
+        return Page(ErrorPage());
+    case Special::SearchNotice:
+        return Notice();
+    case Special::Missing:
+        return Page(NotFoundSearchPage(caption));
+    case Special::SingleQuote:
+        return Page(SearchPage(caption, {ResultPath(kResultPrefix, kResultFolder, document)},
+                               PathQuoting::Single));
+    case Special::Multi:
+        return Page(SearchPage(caption,
+                               {ResultPath(kResultPrefix, kResultFolder, document),
+                                ResultPath(kResultPrefix, "WEB2/", document),
+                                ResultPath(kResultPrefix, "WEB3/", document)},
+                               PathQuoting::Double));
+    case Special::Lower:
+        return Page(SearchPage(caption, {ResultPath("/nsapitmp/", kResultFolder, document)},
+                               PathQuoting::Double));
+    default:
+        return Page(SearchPage(caption, {ResultPath(kResultPrefix, kResultFolder, document)},
+                               PathQuoting::Double));
+    }
+}
+
+HttpResponse IpdlService::Result(const HttpRequest& request) const {
+    // "/NSAPITMP/WEB1/<token>.html", the prefix in any letter case.
+    std::string rest = request.path.substr(sizeof kResultPrefix - 1);
+    constexpr std::string_view suffix = ".html";
+    if (!HasSession(request) || rest.rfind(kResultFolder, 0) != 0 || rest.size() < suffix.size() ||
+        rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return Notice();
+    }
+    rest = rest.substr(sizeof kResultFolder - 1);
+    const std::optional<DocumentId> document =
+        ParseDocumentToken(rest.substr(0, rest.size() - suffix.size()));
+    if (!document) {
+        return Notice();
+    }
+    const Special special = m_catalogue.LookUp(document->number).special;
+    if (special == Special::ResultError) {
+        return Page(ErrorPage());
+    }
+    return Page(ResultPage(Caption(*document), ResultValuesFor(*document, special)));
+}
+
+HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
+    const auto values =
+        ExactQuery(request.query, {"N0503", "N0504", "N0700", "N0701", "N0702", "N0703", "N0000",
+                                   "N0001", "N0002", "N0500", "N0501", "N0502"});
+    static const std::vector<std::string> fixed{"0", "4", "0", "0", "0", "1", "501"};
+    if (!values || !std::equal(fixed.begin(), fixed.end(), values->begin()) ||
+        !HasSession(request)) {
+        return Notice();
+    }
+    const std::optional<DocumentId> document = ParseDocumentToken(PercentDecode((*values)[9]));
+    if (!document) {
+        return Notice();
+    }
+    const Special special = m_catalogue.LookUp(document->number).special;
+    const ResultValues expected = ResultValuesFor(*document, special);
+    if (!expected.mid || !expected.dk || !expected.pi || expected.pi->empty() ||
+        PercentDecode((*values)[7]) != *expected.mid ||
+        PercentDecode((*values)[8]) != expected.dk->substr(0, 1) ||
+        PercentDecode((*values)[10]) != *expected.pi ||
+        PercentDecode((*values)[11]) != ViewerPageNumber(*expected.pi)) {
+        return Notice();
+    }
+    if (special == Special::ViewerError) {
+        return Page(ErrorPage());
+    }
+    const std::string link = "tjcontentdb.ipdl?N0000=502&N0001=" + DocumentToken(*document);
+    return Page(ViewerPage(Caption(*document), link,
+                           special == Special::NoLink ? PathQuoting::Single
+                                                      : PathQuoting::Double));
+}
+
+HttpResponse IpdlService::Content(const HttpRequest& request) const {
+    const auto values = ExactQuery(request.query, {"N0000", "N0001"});
+    if (!values || (*values)[0] != "502" || !HasSession(request)) {
+        return Notice();
+    }
+    const std::optional<DocumentId> document = ParseDocumentToken((*values)[1]);
+    if (!document) {
+        return Notice();
+    }
+    const CatalogueEntry entry = m_catalogue.LookUp(document->number);
+    switch (entry.special) {
+    case Special::PdfError:
+        return Page(ErrorPage(), 500);
+    case Special::Pdf404:
+        return Page(PlainPage("Not Found", "<P>The document is not available.</P>\r\n"), 404);
+    default:
+        break;
+    }
+
+    auto generator = std::make_shared<const PdfBodyGenerator>(document->code, document->number,
+                                                              entry.pdfSize);
+    HttpResponse response;
+    response.contentType = "application/pdf";
+    response.fillSize = generator->Size();
+    response.fill = [generator](std::uint64_t offset, char* out, std::size_t n) {
+        generator->Fill(offset, out, n);
+    };
+    switch (entry.special) {
+    case Special::PdfCut:
+        response.delivery = {Delivery::Mode::CloseAfter, response.fillSize / 2, 0, 0};
+        break;
+    case Special::PdfReset:
+        response.delivery = {Delivery::Mode::ResetAfter, response.fillSize / 2, 0, 0};
+        break;
+    case Special::PdfStall:
+        response.delivery = {Delivery::Mode::StallAfter, 4 * 1024, 0, 0};
+        break;
+    case Special::PdfSlow:
+        response.delivery = {Delivery::Mode::Paced, 0, 16 * 1024, 100};
+        break;
+    default:
+        break;
+    }
+    return response;
+}

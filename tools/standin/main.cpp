@@ -1,0 +1,61 @@
+// quillmere-standin: a small HTTP server on 127.0.0.1 that takes the place of
+// the patent office's service, for the tests and for trying the tool offline.
+// See README.md in this folder.
+#include "tools/standin/catalogue.h"
+#include "tools/standin/http_server.h"
+#include "tools/standin/ipdl_service.h"
+#include "tools/standin/options.h"
+#include "tools/standin/request_log.h"
+#include "tools/standin/router.h"
+#include "tools/standin/sessions.h"
+#include "tools/standin/test_endpoints.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<StandinOptions> options =
+        ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        if (!error.empty()) {
+            std::fprintf(stderr, "quillmere-standin: %s\n", error.c_str());
+        }
+        std::fputs(kUsage, error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 2;
+    }
+
+    // The stop signals are taken by sigwait below; blocked before any thread
+    // starts, so that no connection thread receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that goes away must end its connection, not the server.
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        RequestLog log(options->logPath);
+        const Catalogue catalogue(options->pdfSize);
+        Sessions sessions;
+        IpdlService service(options->serviceHost, options->documentHost, catalogue, sessions);
+        const TestEndpoints tests(options->serviceHost);
+        Router router(options->serviceHost, options->documentHost, log, service, tests);
+        const HttpServer server(options->port,
+                                [&router](const HttpRequest& request) { return router.Answer(request); });
+
+        std::printf("listening on 127.0.0.1:%d\n", server.Port());
+        std::fflush(stdout);
+
+        int received = 0;
+        sigwait(&stopSignals, &received);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "quillmere-standin: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

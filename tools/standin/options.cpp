@@ -1,0 +1,62 @@
+#include "tools/standin/options.h"
+
+#include "tools/standin/pdf_body.h"
+
+#include "settings.h"
+
+namespace {
+
+std::optional<std::uint64_t> Unsigned(const std::string& text) {
+    if (text.empty() || text.size() > 15 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoull(text);
+}
+
+} // namespace
+
+std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
+                                           std::string& error) {
+    StandinOptions options;
+    options.serviceHost = ServiceHost;
+    options.documentHost = DocumentHost;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--help" || name == "-h") {
+            error.clear();
+            return std::nullopt;
+        }
+        if (i + 1 == args.size()) {
+            error = "unknown option or missing value: " + name;
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (name == "--port") {
+            const auto port = Unsigned(value);
+            if (!port || *port > 65535) {
+                error = "--port needs a number from 0 to 65535";
+                return std::nullopt;
+            }
+            options.port = static_cast<int>(*port);
+        } else if (name == "--service-host" && !value.empty()) {
+            options.serviceHost = value;
+        } else if (name == "--document-host" && !value.empty()) {
+            options.documentHost = value;
+        } else if (name == "--log") {
+            options.logPath = value;
+        } else if (name == "--pdf-size") {
+            const auto size = Unsigned(value);
+            if (!size || *size < kMinPdfBodySize) {
+                error = "--pdf-size needs a number of bytes, " + std::to_string(kMinPdfBodySize) +
+                        " or more";
+                return std::nullopt;
+            }
+            options.pdfSize = *size;
+        } else {
+            error = "unknown option or missing value: " + name;
+            return std::nullopt;
+        }
+    }
+    return options;
+}

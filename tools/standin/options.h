@@ -1,0 +1,26 @@
+// The stand-in's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct StandinOptions {
+    int port = 8080;                // 0: a free port
+    std::string serviceHost;        // the main web server's name
+    std::string documentHost;       // the document server's name
+    std::string logPath;            // empty: no request log
+    std::uint64_t pdfSize = 8192;   // PDF size of a number without a size of its own
+};
+
+// The options of args (without the program name), the hosts defaulting to
+// the ones the client is built with. Nothing, with the reason in error, when
+// an argument is unknown or its value is not usable; nothing with an empty
+// error for --help.
+std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
+                                           std::string& error);
+
+inline constexpr char kUsage[] =
+    "usage: quillmere-standin [--port N] [--service-host H] [--document-host H]\n"
+    "                         [--log FILE] [--pdf-size BYTES]\n";

@@ -1,0 +1,25 @@
+// The --log file: one line per request, written before the answer, so that a
+// test that has its answer can count and inspect the requests that led to it.
+#pragma once
+
+#include "tools/standin/http_request.h"
+
+#include <string>
+
+class RequestLog {
+public:
+    // An empty path logs nothing. Throws std::runtime_error when the file
+    // cannot be opened for appending.
+    explicit RequestLog(const std::string& path);
+    ~RequestLog();
+
+    RequestLog(const RequestLog&) = delete;
+    RequestLog& operator=(const RequestLog&) = delete;
+
+    // Appends target TAB cookie TAB user agent LF, with one write so that lines
+    // of concurrent requests never mix.
+    void Record(const HttpRequest& request);
+
+private:
+    int m_fd = -1;
+};

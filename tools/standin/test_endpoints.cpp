@@ -1,0 +1,150 @@
+#include "tools/standin/test_endpoints.h"
+
+#include "tools/standin/pages.h"
+#include "tools/standin/test_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+// Reads "key=<digits>" from the query; nothing when absent or not a number.
+std::optional<std::uint64_t> Count(const HttpRequest& request, std::string_view key) {
+    const std::optional<std::string> text = QueryValue(request.query, key);
+    if (!text || text->empty() || text->size() > 15 ||
+        text->find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoull(*text);
+}
+
+HttpResponse Text(std::uint64_t bytes, int status = 200) {
+    HttpResponse response;
+    response.status = status;
+    response.fillSize = bytes;
+    response.fill = FillTestText;
+    return response;
+}
+
+HttpResponse Html(std::string html, int status = 200) {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(html);
+    return response;
+}
+
+HttpResponse BadRequest(const std::string& why) {
+    HttpResponse response = Html(PlainPage("Bad request", "<P>" + HtmlEscape(why) + "</P>\r\n"), 400);
+    return response;
+}
+
+HttpResponse Redirect(const std::string& location) {
+    HttpResponse response = Html(PlainPage("Moved", "<P>Moved.</P>\r\n"), 302);
+    response.headers.emplace_back("Location", location);
+    return response;
+}
+
+std::string Echo(const HttpRequest& request) {
+    std::string text = request.requestLine + "\n";
+    for (const std::string& line : request.headerLines) {
+        text += line + "\n";
+    }
+    if (!request.body.empty()) {
+        text += "\n" + request.body;
+    }
+    return text;
+}
+
+} // namespace
+
+HttpResponse TestEndpoints::Answer(const HttpRequest& request) const {
+    const std::string name = request.path.substr(sizeof kTestPrefix - 1);
+
+    if (name == "page") {
+        const auto bytes = Count(request, "bytes");
+        return bytes ? Text(*bytes) : BadRequest("page needs bytes=N");
+    }
+    if (name == "error") {
+        return Html(ErrorPage());
+    }
+    if (name == "notice") {
+        return Html(NoticePage(m_serviceHost));
+    }
+    if (name == "status") {
+        const auto code = Count(request, "code");
+        const auto bytes = Count(request, "bytes");
+        if (!code || *code < 200 || *code > 599 || !bytes) {
+            return BadRequest("status needs code=200..599 and bytes=N");
+        }
+        return Text(*bytes, static_cast<int>(*code));
+    }
+    if (name == "cut" || name == "reset") {
+        const auto bytes = Count(request, "bytes");
+        const auto after = Count(request, "after");
+        if (!bytes || !after) {
+            return BadRequest(name + " needs bytes=N and after=M");
+        }
+        HttpResponse response = Text(*bytes);
+        response.delivery.mode =
+            name == "cut" ? Delivery::Mode::CloseAfter : Delivery::Mode::ResetAfter;
+        response.delivery.after = std::min(*after, *bytes);
+        return response;
+    }
+    if (name == "stall") {
+        const auto after = Count(request, "after");
+        if (!after) {
+            return BadRequest("stall needs after=M");
+        }
+        HttpResponse response = Text(*after + 1000);
+        response.delivery.mode = Delivery::Mode::StallAfter;
+        response.delivery.after = *after;
+        return response;
+    }
+    if (name == "silent") {
+        HttpResponse response;
+        response.delivery.mode = Delivery::Mode::Silent;
+        return response;
+    }
+    if (name == "slow") {
+        const auto bytes = Count(request, "bytes");
+        const auto chunk = Count(request, "chunk");
+        const auto ms = Count(request, "ms");
+        if (!bytes || !chunk || *chunk == 0 || !ms || *ms > 60000) {
+            return BadRequest("slow needs bytes=N, chunk=K (1 or more) and ms=T (60000 at most)");
+        }
+        HttpResponse response = Text(*bytes);
+        response.delivery.mode = Delivery::Mode::Paced;
+        response.delivery.chunk = static_cast<std::size_t>(*chunk);
+        response.delivery.intervalMs = static_cast<int>(*ms);
+        return response;
+    }
+    if (name == "redirect") {
+        const std::optional<std::string> to = QueryValue(request.query, "to");
+        // A decoded line end would let the query write headers of its own.
+        if (!to || to->empty() ||
+            std::any_of(to->begin(), to->end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            return BadRequest("redirect needs to=PATH without control characters");
+        }
+        return Redirect(*to);
+    }
+    if (name == "loop") {
+        return Redirect("/test/loop");
+    }
+    if (name == "set-cookie") {
+        std::string value;
+        if (request.query.rfind("v=", 0) == 0) {
+            value = request.query.substr(2, request.query.find('&') - 2);
+        }
+        HttpResponse response = Html(PlainPage("Cookie", "<P>A probe cookie was set.</P>\r\n"));
+        response.headers.emplace_back("Set-Cookie", "probe=" + value + "; Path=/");
+        return response;
+    }
+    if (name == "echo") {
+        HttpResponse response = Html(Echo(request));
+        response.contentType = "text/plain";
+        return response;
+    }
+    return Html(PlainPage("Not Found", "<P>No such test endpoint.</P>\r\n"), 404);
+}

@@ -1,0 +1,107 @@
+#include "ui/dialog_builder.h"
+
+#include "ui/dialog_units.h"
+#include "ui/drop_down_list.h"
+#include "ui/notify_label.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+QLabel* MakeText(QLabel* label) {
+    // Windows statics draw their text from the top left and never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QWidget* MakeControl(QDialog& dialog, const DialogControl& control, const QIcon& icon) {
+    const QString text = QString::fromUtf8(control.text);
+    switch (control.kind) {
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(text, &dialog);
+        button->setDefault(true);
+        return button;
+    }
+    case ControlKind::PushButton:
+        return new QPushButton(text, &dialog);
+    case ControlKind::AutoCheckBox:
+        return new QCheckBox(text, &dialog);
+    case ControlKind::GroupBox:
+        return new QGroupBox(text, &dialog);
+    case ControlKind::Text:
+        return MakeText(new QLabel(text, &dialog));
+    case ControlKind::NotifyText:
+        return MakeText(new NotifyLabel(text, &dialog));
+    case ControlKind::Icon: {
+        auto* label = new QLabel(&dialog);
+        label->setPixmap(icon.pixmap(kIconSize, kIconSize));
+        return label;
+    }
+    case ControlKind::Edit:
+        return new QLineEdit(text, &dialog);
+    case ControlKind::DropDownList:
+        return new DropDownList(&dialog);
+    case ControlKind::RichEdit: {
+        auto* edit = new QTextEdit(&dialog);
+        edit->setAcceptRichText(false);
+        edit->setLineWrapMode(QTextEdit::NoWrap);
+        // Tab leaves the box, as in a dialog; Enter stays in it as a new line.
+        edit->setTabChangesFocus(true);
+        return edit;
+    }
+    case ControlKind::Progress: {
+        auto* progress = new QProgressBar(&dialog);
+        progress->setTextVisible(false);
+        progress->setValue(0);
+        return progress;
+    }
+    }
+    return nullptr;
+}
+
+QRect PlaceOf(const DialogControl& control, const QWidget& widget, DialogBaseUnits units) {
+    QRect place = MapDialogRect(control.rect, units);
+    switch (control.kind) {
+    case ControlKind::DropDownList:
+        // The template's height includes the dropped list; the box itself is
+        // as high as its font needs.
+        place.setHeight(widget.sizeHint().height());
+        break;
+    case ControlKind::Icon:
+        // An icon static takes the size of its icon.
+        place.setSize({kIconSize, kIconSize});
+        break;
+    default:
+        break;
+    }
+    return place;
+}
+
+} // namespace
+
+void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate, const QIcon& icon) {
+    const DialogBaseUnits units = BaseUnitsOf(dialog.font());
+    dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    dialog.setFixedSize(MapDialogSize(dialogTemplate.cx, dialogTemplate.cy, units));
+
+    for (const DialogControl& control : dialogTemplate.controls) {
+        QWidget* widget = MakeControl(dialog, control, icon);
+        widget->setObjectName(QString::fromLatin1(control.symbol));
+        widget->setGeometry(PlaceOf(control, *widget, units));
+        widget->setEnabled(!control.disabled);
+        if (control.kind == ControlKind::GroupBox) {
+            // A frame only: it must not cover the controls it surrounds.
+            widget->lower();
+        }
+    }
+}

@@ -1,0 +1,46 @@
+// A dialog template as a table: the dialog's size and caption and, in creation
+// order, each control's ID, symbol, class, text and rectangle in dialog units.
+#pragma once
+
+#include <span>
+
+// The kinds of control the templates use, each a Windows control class with
+// the style that decides its Qt widget.
+enum class ControlKind {
+    DefPushButton, // Button, BS_DEFPUSHBUTTON
+    PushButton,    // Button, BS_PUSHBUTTON
+    AutoCheckBox,  // Button, BS_AUTOCHECKBOX
+    GroupBox,      // Button, BS_GROUPBOX
+    Text,          // Static, SS_LEFT or SS_LEFTNOWORDWRAP
+    NotifyText,    // Static, SS_NOTIFY: reports clicks
+    Icon,          // Static, SS_ICON: the application icon
+    Edit,          // Edit, ES_AUTOHSCROLL
+    DropDownList,  // ComboBox, CBS_DROPDOWNLIST, not sorted
+    RichEdit,      // "RICHEDIT", multi-line, ES_WANTRETURN
+    Progress,      // "msctls_progress32"
+};
+
+// A rectangle in dialog units.
+struct DialogRect {
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+};
+
+struct DialogControl {
+    int id;
+    const char* symbol; // becomes the widget's objectName
+    ControlKind kind;
+    const char* text;
+    DialogRect rect;
+    bool disabled = false; // WS_DISABLED
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption;
+    int cx; // client area, dialog units
+    int cy;
+    std::span<const DialogControl> controls;
+};
