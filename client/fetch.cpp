@@ -48,8 +48,7 @@ using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 std::string ProxyAddress(const std::string& proxyList) {
     constexpr std::string_view prefix = "HTTP=";
     std::string_view list = proxyList;
-    if (list.size() >= prefix.size() &&
-        curl_strnequal(list.data(), prefix.data(), prefix.size())) {
+    if (list.size() >= prefix.size() && curl_strnequal(list.data(), prefix.data(), prefix.size())) {
         list.remove_prefix(prefix.size());
     }
     return std::string(list);

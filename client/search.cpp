@@ -8,10 +8,10 @@
 
 std::string SearchDocument() {
     DownloadJob& job = *g_pJob;
-    const std::string url = std::string("http://") + DocumentHost +
-                            "/Tokujitu/tjsogodbk.ipdl?N1001=" + EncodeQueryValue(job.m_strKindCode) +
-                            "&N2001=" + EncodeQueryValue(job.m_strNumber) +
-                            "&N0000=401&N0002=0&N0507=1";
+    const std::string url =
+        std::string("http://") + DocumentHost +
+        "/Tokujitu/tjsogodbk.ipdl?N1001=" + EncodeQueryValue(job.m_strKindCode) +
+        "&N2001=" + EncodeQueryValue(job.m_strNumber) + "&N0000=401&N0002=0&N0507=1";
     std::string page;
     if (!FetchUrl("GET", url, "", page, "", false)) {
         return {};

@@ -72,6 +72,7 @@ bool CheckServicePage(const std::string& page) {
 
 bool OpenServiceSession() {
     std::string page;
-    return FetchUrl("GET", std::string("http://") + ServiceHost + "/Tokujitu/tjsogodb.ipdl?N0000=101",
-                    "", page, "", false);
+    return FetchUrl("GET",
+                    std::string("http://") + ServiceHost + "/Tokujitu/tjsogodb.ipdl?N0000=101", "",
+                    page, "", false);
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 struct PageValue {
-    bool found = false;        // the pattern occurs in the page
-    std::string value;         // its first group in the first occurrence
-    std::size_t position = 0;  // where that group begins in the page
+    bool found = false;       // the pattern occurs in the page
+    std::string value;        // its first group in the first occurrence
+    std::size_t position = 0; // where that group begins in the page
 };
 
 // Searches page for the first match of pattern (Perl syntax, letter case

@@ -19,8 +19,8 @@ inline constexpr int MAX_JOB_NUMBERS = 30;
 
 struct DownloadJob {
     // Input fields: written before the worker starts, never changed afterwards.
-    JobNotifyTarget* m_hWndNotify = nullptr; // not owned
-    JobStatusLine* m_pStatusWnd = nullptr;   // not owned
+    JobNotifyTarget* m_hWndNotify = nullptr;   // not owned
+    JobStatusLine* m_pStatusWnd = nullptr;     // not owned
     JobProgressBar* m_pProgressCtrl = nullptr; // not owned
     std::string m_strKindCode;
     std::vector<std::string> m_arrNumbers;

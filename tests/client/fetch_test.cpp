@@ -70,7 +70,8 @@ TEST_F(FetchTest, TraceNamesEveryAddressBeforeAnythingElse) {
     g_bCancelRequested = false;
     EXPECT_TRUE(FetchText("/test/page?bytes=5"));
     SetTraceSink(StandardOutputTrace());
-    EXPECT_EQ(traced, (std::vector<std::string>{Url("/test/page?bytes=5"), Url("/test/page?bytes=5")}));
+    EXPECT_EQ(traced,
+              (std::vector<std::string>{Url("/test/page?bytes=5"), Url("/test/page?bytes=5")}));
 }
 
 TEST(FetchTrace, DefaultTraceIsTheAddressAndCrLfOnStandardOutput) {

@@ -1,0 +1,17 @@
+#include "ui/about_dlg.h"
+
+#include "ui/app_icon.h"
+#include "ui/dialog_builder.h"
+#include "ui/dialog_templates.h"
+
+#include <QPushButton>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const QIcon icon = LoadAppIcon();
+    setWindowIcon(icon);
+    BuildDialog(*this, AboutDialogTemplate(), icon);
+    auto* ok = findChild<QPushButton*>(QStringLiteral("IDOK"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

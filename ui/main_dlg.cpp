@@ -1,0 +1,148 @@
+#include "ui/main_dlg.h"
+
+#include "data/kinds.h"
+#include "files/browse_folder.h"
+#include "settings.h"
+#include "ui/about_dlg.h"
+#include "ui/app_icon.h"
+#include "ui/dialog_builder.h"
+#include "ui/dialog_templates.h"
+#include "ui/drop_down_list.h"
+#include "ui/notify_label.h"
+#include "ui/online_help.h"
+#include "ui/resource.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kDroppedKindListWidth = 500;
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+template <class Control> Control* CMainDlg::GetDlgItem(const char* symbol) const {
+    return findChild<Control*>(QString::fromLatin1(symbol), Qt::FindDirectChildrenOnly);
+}
+
+CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(LoadAppIcon()) {
+    // A window of its own with a taskbar entry and a minimise box, never
+    // resized or maximised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    BuildDialog(*this, MainDialogTemplate(), m_hIcon);
+
+    m_staticHelp = GetDlgItem<NotifyLabel>("IDC_HELP_LINK");
+    m_btnDownload = GetDlgItem<QPushButton>("IDOK");
+    m_progress = GetDlgItem<QProgressBar>("IDC_PROGRESS");
+    m_staticStatus = GetDlgItem<QLabel>("IDC_STATUS");
+    m_editPatents = GetDlgItem<QTextEdit>("IDC_PATENTS");
+    m_comboType = GetDlgItem<DropDownList>("IDC_TYPE");
+    m_editSaveFolder = GetDlgItem<QLineEdit>("IDC_SAVE_FOLDER");
+
+    connect(GetDlgItem<QPushButton>("IDC_CLOSE_BUTTON"), &QPushButton::clicked, this,
+            &CMainDlg::OnCloseButton);
+    connect(GetDlgItem<QPushButton>("IDC_BROWSE"), &QPushButton::clicked, this,
+            &CMainDlg::OnBrowse);
+    connect(GetDlgItem<QCheckBox>("IDC_USE_PROXY"), &QCheckBox::clicked, this,
+            &CMainDlg::OnUseProxy);
+    connect(GetDlgItem<NotifyLabel>("IDC_HELP_LINK"), &NotifyLabel::clicked, this,
+            &CMainDlg::OnHelpLink);
+    connect(m_comboType, &DropDownList::aboutToDropDown, this, &CMainDlg::OnDropdownType);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &CMainDlg::OnHelpLink);
+
+    OnInitDialog();
+}
+
+void CMainDlg::OnInitDialog() {
+    UpdateData(false);
+
+    // The About entry stands in the window's own menu, opened with the right
+    // mouse button on the window.
+    auto* about = new QAction(QString::fromUtf8(IDS_ABOUTBOX), this);
+    connect(about, &QAction::triggered, this, &CMainDlg::OnAboutBox);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    setWindowIcon(m_hIcon);
+    setWindowTitle(QString::fromUtf8(ProductTitle));
+    m_btnDownload->setText(QStringLiteral("Download"));
+
+    for (const std::string_view name : g_strKindNames) {
+        m_comboType->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    m_comboType->setCurrentIndex(0);
+
+    m_editSaveFolder->setText(QDir::currentPath());
+
+    QFont bold = m_staticHelp->font();
+    bold.setBold(true);
+    m_staticHelp->setFont(bold);
+    QPalette blue = m_staticHelp->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_staticHelp->setPalette(blue);
+    m_staticHelp->setCursor(Qt::PointingHandCursor);
+
+    m_btnDownload->setFocus();
+}
+
+void CMainDlg::UpdateData(bool save) {
+    auto* useProxy = GetDlgItem<QCheckBox>("IDC_USE_PROXY");
+    auto* server = GetDlgItem<QLineEdit>("IDC_PROXY_SERVER");
+    auto* port = GetDlgItem<QLineEdit>("IDC_PROXY_PORT");
+    if (save) {
+        m_strProxyServer = server->text().toStdString();
+        m_strProxyPort = port->text().toStdString();
+        m_bUseProxy = useProxy->isChecked();
+    } else {
+        server->setText(FromStd(m_strProxyServer));
+        port->setText(FromStd(m_strProxyPort));
+        useProxy->setChecked(m_bUseProxy);
+    }
+}
+
+void CMainDlg::reject() { close(); }
+
+void CMainDlg::closeEvent(QCloseEvent* event) { OnClose(event); }
+
+void CMainDlg::OnAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainDlg::OnCloseButton() { close(); }
+
+void CMainDlg::OnBrowse() {
+    const std::string folder = BrowseForSaveFolder(this);
+    if (!folder.empty()) {
+        m_editSaveFolder->setText(QFile::decodeName(QByteArray::fromStdString(folder)));
+    }
+}
+
+void CMainDlg::OnUseProxy() {
+    UpdateData(true);
+    GetDlgItem<QLineEdit>("IDC_PROXY_SERVER")->setEnabled(m_bUseProxy);
+    GetDlgItem<QLineEdit>("IDC_PROXY_PORT")->setEnabled(m_bUseProxy);
+}
+
+void CMainDlg::OnHelpLink() { OpenOnlineHelp(); }
+
+void CMainDlg::OnDropdownType() { m_comboType->view()->setMinimumWidth(kDroppedKindListWidth); }
+
+void CMainDlg::OnClose(QCloseEvent* event) {
+    event->accept();
+    done(QDialog::Rejected);
+}

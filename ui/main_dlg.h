@@ -1,0 +1,57 @@
+// The main window: the numbers, the kind, the save folder, the proxy, and the
+// Download button, with a progress bar and status line below them.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+
+#include <string>
+
+class DropDownList;
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+class CMainDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CMainDlg(QWidget* parent = nullptr);
+
+    // Copies the proxy check box and the server and port texts into the three
+    // value members (save true), or the members into the controls (false).
+    void UpdateData(bool save);
+
+    // The controls, each also found by its symbol as objectName.
+    QLabel* m_staticHelp = nullptr;              // IDC_HELP_LINK
+    QPushButton* m_btnDownload = nullptr;        // IDOK
+    QProgressBar* m_progress = nullptr;          // IDC_PROGRESS
+    QLabel* m_staticStatus = nullptr;            // IDC_STATUS
+    QTextEdit* m_editPatents = nullptr;          // IDC_PATENTS
+    DropDownList* m_comboType = nullptr;         // IDC_TYPE
+    QLineEdit* m_editSaveFolder = nullptr;       // IDC_SAVE_FOLDER
+    std::string m_strProxyServer;      // text of IDC_PROXY_SERVER
+    std::string m_strProxyPort;        // text of IDC_PROXY_PORT
+    bool m_bUseProxy = false;          // check state of IDC_USE_PROXY
+    QIcon m_hIcon;                     // IDR_MAINFRAME
+
+protected:
+    // Escape would end the dialog at once; it asks to close instead, so that
+    // every way out passes OnClose.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void OnAboutBox();
+    void OnCloseButton();
+    void OnBrowse();
+    void OnUseProxy();
+    void OnHelpLink();
+    void OnDropdownType();
+    void OnClose(QCloseEvent* event);
+
+    template <class Control> Control* GetDlgItem(const char* symbol) const;
+};

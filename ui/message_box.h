@@ -1,0 +1,20 @@
+// The program's standard message box, and a seam through which a test answers
+// boxes instead of the user.
+#pragma once
+
+#include <QMessageBox>
+
+#include <functional>
+
+class QString;
+class QWidget;
+
+// Shows text with a warning icon and one OK button, titled with the
+// application's name, and returns when the user has closed it.
+void ShowStandardMessage(QWidget* owner, const QString& text);
+
+// While set, every box is built as usual and handed to the hook instead of
+// being shown; the hook's answer is taken as the user's. An empty hook puts
+// the real boxes back.
+using MessageBoxHook = std::function<QMessageBox::StandardButton(QMessageBox& box)>;
+void SetMessageBoxHookForTesting(MessageBoxHook hook);

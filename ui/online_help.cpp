@@ -1,0 +1,45 @@
+#include "ui/online_help.h"
+
+#include "settings.h"
+
+#include <QStandardPaths>
+
+namespace {
+
+DetachedStarter& Hook() {
+    static DetachedStarter hook;
+    return hook;
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments,
+                   QProcess::ProcessError& error) {
+    if (Hook()) {
+        return Hook()(program, arguments, error);
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (process.startDetached()) {
+        return true;
+    }
+    error = process.error();
+    return false;
+}
+
+} // namespace
+
+void OpenOnlineHelp() {
+    const QStringList arguments{QString::fromUtf8(HelpUrl)};
+    for (const char* browser : HelpBrowsers) {
+        const QString program = QStandardPaths::findExecutable(QString::fromUtf8(browser));
+        if (program.isEmpty()) {
+            continue;
+        }
+        QProcess::ProcessError error = QProcess::UnknownError;
+        if (StartDetached(program, arguments, error) || error != QProcess::FailedToStart) {
+            return;
+        }
+    }
+}
+
+void SetHelpStarterHookForTesting(DetachedStarter hook) { Hook() = std::move(hook); }

@@ -1,0 +1,22 @@
+// Opening the online help page in a web browser.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Starts the first of HelpBrowsers that can be found on PATH, detached, with
+// HelpUrl as its argument. The second is tried only when the first is not
+// found or cannot be started; any other failure ends the attempt. Nothing is
+// reported to the user.
+void OpenOnlineHelp();
+
+// Starts program detached; returns whether it started and, when not, leaves
+// QProcess's reason in error.
+using DetachedStarter = std::function<bool(const QString& program, const QStringList& arguments,
+                                           QProcess::ProcessError& error)>;
+// While set, the hook starts the browsers in place of QProcess, so a test can
+// see which program was chosen. An empty hook puts QProcess back.
+void SetHelpStarterHookForTesting(DetachedStarter hook);
