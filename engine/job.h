@@ -39,6 +39,11 @@ struct DownloadJob {
 
     // Set by a failing service operation, or "Downloading finished." at the end.
     std::string m_strMessage;
+
+    // The line of the numbers box that each entry of m_arrNumbers came from,
+    // so that blank lines above a number do not move its colour; empty when
+    // the numbers came from elsewhere.
+    std::vector<int> m_arrNumberLines;
 };
 
 // The current job; set by the command that creates it, cleared when it is freed.
