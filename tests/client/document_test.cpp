@@ -244,4 +244,26 @@ TEST_F(SessionTest, CancelledBeforeTheEntryRequest) {
     EXPECT_TRUE(Standin().Requests().empty());
 }
 
+// The service answering its entry request with a notice or error page, as it
+// does when it is closed.
+class ClosedServiceTest : public JobTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override {
+        StartStandin({"--entry-page", GetParam()});
+        JobTest::SetUp();
+    }
+    void TearDown() override {
+        JobTest::TearDown();
+        StopStandin();
+    }
+};
+
+TEST_P(ClosedServiceTest, SessionFailsWithTheServerError) {
+    EXPECT_FALSE(OpenServiceSession());
+    EXPECT_EQ(Job().m_strMessage, " Server Error, please try later.");
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryPages, ClosedServiceTest, ::testing::Values("notice", "error"));
+
 } // namespace

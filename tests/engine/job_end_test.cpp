@@ -78,7 +78,7 @@ TEST_F(JobEndTest, TwoJobsAppendTheirOwnLinesToDlLogInOrder) {
     EXPECT_EQ(m_shown, (Texts{"Downloading finished.", "Downloading finished."}));
     // The job's temporary folder was its own and is gone again.
     EXPECT_EQ(Box().ListFiles(),
-              (Texts{"A_2000-123456.pdf", "A_2500001.pdf", "A_H09-123456.pdf", "dl.log"}));
+              (Texts{"A_  2500001.pdf", "A_2000-123456.pdf", "A_H09-123456.pdf", "dl.log"}));
 }
 
 TEST_F(JobEndTest, AFailedSessionAddsNothingButCreatesDlLog) {

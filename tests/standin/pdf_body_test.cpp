@@ -8,7 +8,8 @@
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 TEST(PdfBody, HasHeaderCommentAndEndMarkerAtExactSize) {
@@ -17,7 +18,7 @@ TEST(PdfBody, HasHeaderCommentAndEndMarkerAtExactSize) {
         std::uint64_t size;
     };
     constexpr std::array cases{
-        Case{"2000-123456", 64},    Case{"2000-123456", 65},   Case{"2000-123456", 8192},
+        Case{"2000-123456", 64},    Case{"2000-123456", 65},      Case{"2000-123456", 8192},
         Case{"2000-123456", 70001}, Case{"H09-123456", 4096 + 1}, Case{"a b/c", 1000},
     };
     for (const auto& [number, size] : cases) {

@@ -61,8 +61,9 @@ Walk WalkDocument(const HttpProbe& probe, const std::string& code, const std::st
     std::snprintf(page, sizeof page, "%04d", std::atoi(pi.value.substr(0, 4).c_str()));
 
     const ProbeAnswer viewer =
-        probe.Get(docs + "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1"
-                         "&N0000=501&N0001=" +
+        probe.Get(docs +
+                  "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1"
+                  "&N0000=501&N0001=" +
                   mid.value + "&N0002=" + result.body[dk.position] + "&N0500=" + dl.value +
                   "&N0501=" + pi.value + "&N0502=" + page);
     if (!CheckServicePage(viewer.body)) {
@@ -119,14 +120,22 @@ TEST_F(StandinService, SpecialNumbersEndWhereTheirTableSays) {
         const char* stop;
     };
     constexpr std::array cases{
-        Case{"X-MISSING", "search: no path"},      Case{"X-SINGLEQUOTE", "search: no path"},
-        Case{"X-MULTI", "done"},                   Case{"X-LOWER", "done"},
-        Case{"X-SEARCH-ERROR", "search: rejected"}, Case{"X-SEARCH-NOTICE", "search: rejected"},
-        Case{"X-RESULT-ERROR", "result: rejected"}, Case{"X-NO-MID", "result: incomplete"},
-        Case{"X-NO-DK", "result: incomplete"},     Case{"X-NO-DL", "result: incomplete"},
-        Case{"X-NO-PI", "result: no PI"},          Case{"X-EMPTY-PI", "result: no PI"},
-        Case{"X-ALPHA-PI", "done"},                Case{"X-PAGE3", "done"},
-        Case{"X-DK12", "done"},                    Case{"X-VIEWER-ERROR", "viewer: rejected"},
+        Case{"X-MISSING", "search: no path"},
+        Case{"X-SINGLEQUOTE", "search: no path"},
+        Case{"X-MULTI", "done"},
+        Case{"X-LOWER", "done"},
+        Case{"X-SEARCH-ERROR", "search: rejected"},
+        Case{"X-SEARCH-NOTICE", "search: rejected"},
+        Case{"X-RESULT-ERROR", "result: rejected"},
+        Case{"X-NO-MID", "result: incomplete"},
+        Case{"X-NO-DK", "result: incomplete"},
+        Case{"X-NO-DL", "result: incomplete"},
+        Case{"X-NO-PI", "result: no PI"},
+        Case{"X-EMPTY-PI", "result: no PI"},
+        Case{"X-ALPHA-PI", "done"},
+        Case{"X-PAGE3", "done"},
+        Case{"X-DK12", "done"},
+        Case{"X-VIEWER-ERROR", "viewer: rejected"},
         Case{"X-NO-LINK", "viewer: no link"},
     };
     for (const auto& [number, stop] : cases) {
@@ -217,8 +226,9 @@ TEST_F(StandinService, ViewerRequestMustCarryTheResultPageValues) {
     auto viewer = [&](const std::string& mid, const std::string& dk, const std::string& pi,
                       const std::string& page) {
         return m_probe
-            ->Get(kDocs + "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1"
-                          "&N0000=501&N0001=" +
+            ->Get(kDocs +
+                  "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1"
+                  "&N0000=501&N0001=" +
                   mid + "&N0002=" + dk + "&N0500=" + dl + "&N0501=" + pi + "&N0502=" + page)
             .body;
     };
@@ -255,8 +265,8 @@ TEST_F(StandinService, LogRecordsTargetCookieAndAgentOfEachRequest) {
 }
 
 TEST(StandinHosts, SessionReachesADocumentServerOfOtherConfiguredNames) {
-    const StandinServer standin({"--service-host", "web.patents.example", "--document-host",
-                                 "docs.patents.example"});
+    const StandinServer standin(
+        {"--service-host", "web.patents.example", "--document-host", "docs.patents.example"});
     const HttpProbe probe(standin.ProxyUrl());
     probe.Get("http://web.patents.example/Tokujitu/tjsogodb.ipdl?N0000=101");
     EXPECT_EQ(WalkDocument(probe, "A", "2000-1", "http://docs.patents.example").stop, "done");

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 Sandbox::Sandbox() {
     const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") +
-                          "/quillmere-test-XXXXXX";
+    std::string pattern =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/quillmere-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a sandbox folder " + pattern + ": " +
                                  std::strerror(errno));

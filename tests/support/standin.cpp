@@ -121,7 +121,8 @@ StandinServer::StandinServer(const std::vector<std::string>& extraArgs)
     }
     writeEnd.reset();
 
-    const std::string line = ReadFirstLine(*readEnd, std::chrono::steady_clock::now() + kStartLimit);
+    const std::string line =
+        ReadFirstLine(*readEnd, std::chrono::steady_clock::now() + kStartLimit);
     if (line.rfind(kListening, 0) == 0) {
         m_port = std::atoi(line.c_str() + sizeof kListening - 1);
     }
@@ -129,8 +130,8 @@ StandinServer::StandinServer(const std::vector<std::string>& extraArgs)
         Stop();
         unlink(m_logPath.c_str());
         throw std::runtime_error(std::string("the stand-in ") + QUILLMERE_STANDIN_PATH +
-                                 " did not report \"" + kListening + "PORT\" within 10 s; it said: \"" +
-                                 line + "\"");
+                                 " did not report \"" + kListening +
+                                 "PORT\" within 10 s; it said: \"" + line + "\"");
     }
 }
 

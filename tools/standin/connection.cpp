@@ -39,7 +39,8 @@ std::size_t HeadEnd(const std::string& data, std::size_t& separatorLength) {
 }
 
 int MsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMs));
 }
 
@@ -83,7 +84,8 @@ std::optional<HttpRequest> Connection::ReadRequest() {
         }
         data.append(buffer, static_cast<std::size_t>(got));
     }
-    std::optional<HttpRequest> request = ParseRequestHead(std::string_view(data).substr(0, headEnd));
+    std::optional<HttpRequest> request =
+        ParseRequestHead(std::string_view(data).substr(0, headEnd));
     if (!request) {
         return std::nullopt;
     }

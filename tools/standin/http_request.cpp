@@ -26,8 +26,8 @@ std::string HostOf(std::string_view authority) {
     }
     if (!authority.empty() && authority.front() == '[') {
         const std::size_t close = authority.find(']');
-        return ToLower(authority.substr(0, close == std::string_view::npos ? authority.size()
-                                                                           : close + 1));
+        return ToLower(
+            authority.substr(0, close == std::string_view::npos ? authority.size() : close + 1));
     }
     return ToLower(authority.substr(0, authority.find(':')));
 }
@@ -65,9 +65,9 @@ std::vector<std::string_view> SplitLines(std::string_view head) {
 } // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerChar(x) == LowerChar(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerChar(x) == LowerChar(y);
+           });
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {

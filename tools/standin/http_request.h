@@ -13,7 +13,7 @@ struct HttpRequest {
     std::string method;
     std::string target; // exactly as received: origin form or absolute form
     std::string version;
-    std::vector<std::string> headerLines; // as received, without line ends
+    std::vector<std::string> headerLines;                     // as received, without line ends
     std::vector<std::pair<std::string, std::string>> headers; // name, value without edge blanks
     std::string body;
 

@@ -33,8 +33,8 @@ struct HttpResponse {
     int status = 200;
     std::string contentType = "text/html";
     std::vector<std::pair<std::string, std::string>> headers; // besides the standard ones
-    std::string body; // used when fill is empty
-    BodyFill fill;    // large bodies, generated block by block
+    std::string body;                                         // used when fill is empty
+    BodyFill fill; // large bodies, generated block by block
     std::uint64_t fillSize = 0;
     Delivery delivery;
 

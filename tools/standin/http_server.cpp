@@ -35,8 +35,8 @@ HttpServer::HttpServer(int port, Handler handler) : m_handler(std::move(handler)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(m_listenFd, SOMAXCONN) != 0) {
-        const std::runtime_error error = SystemError("cannot listen on 127.0.0.1:" +
-                                                     std::to_string(port));
+        const std::runtime_error error =
+            SystemError("cannot listen on 127.0.0.1:" + std::to_string(port));
         close(m_listenFd);
         throw error;
     }

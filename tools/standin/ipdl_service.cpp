@@ -140,9 +140,9 @@ std::string ViewerPageNumber(const std::string& pi) {
 }
 
 IpdlService::IpdlService(std::string serviceHost, std::string documentHost,
-                         const Catalogue& catalogue, Sessions& sessions)
-    : m_serviceHost(ToLower(serviceHost)), m_documentHost(ToLower(documentHost)),
-      m_catalogue(catalogue), m_sessions(sessions) {}
+                         const Catalogue& catalogue, Sessions& sessions, std::string entryPage)
+    : m_serviceHost(ToLower(serviceHost)), m_entryPage(std::move(entryPage)),
+      m_documentHost(ToLower(documentHost)), m_catalogue(catalogue), m_sessions(sessions) {}
 
 std::optional<HttpResponse> IpdlService::AnswerMain(const HttpRequest& request) {
     if (request.path == kEntryPath) {
@@ -190,8 +190,11 @@ std::string IpdlService::SessionCookie(const HttpRequest& request) {
 }
 
 HttpResponse IpdlService::Entry(const HttpRequest& request) {
-    if (!request.hasQuery || request.query != "N0000=101") {
+    if (!request.hasQuery || request.query != "N0000=101" || m_entryPage == "notice") {
         return Notice();
+    }
+    if (m_entryPage == "error") {
+        return Page(ErrorPage());
     }
     HttpResponse response = Page(EntryPage());
     response.headers.emplace_back("Set-Cookie", SessionCookie(request));
@@ -282,8 +285,7 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
     }
     const std::string link = "tjcontentdb.ipdl?N0000=502&N0001=" + DocumentToken(*document);
     return Page(ViewerPage(Caption(*document), link,
-                           special == Special::NoLink ? PathQuoting::Single
-                                                      : PathQuoting::Double));
+                           special == Special::NoLink ? PathQuoting::Single : PathQuoting::Double));
 }
 
 HttpResponse IpdlService::Content(const HttpRequest& request) const {
@@ -305,8 +307,8 @@ HttpResponse IpdlService::Content(const HttpRequest& request) const {
         break;
     }
 
-    auto generator = std::make_shared<const PdfBodyGenerator>(document->code, document->number,
-                                                              entry.pdfSize);
+    auto generator =
+        std::make_shared<const PdfBodyGenerator>(document->code, document->number, entry.pdfSize);
     HttpResponse response;
     response.contentType = "application/pdf";
     response.fillSize = generator->Size();

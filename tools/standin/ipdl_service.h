@@ -15,8 +15,10 @@
 
 class IpdlService {
 public:
+    // entryPage: how the entry request is answered, "normal", or the service's
+    // "notice" or "error" page, as when the service is closed.
     IpdlService(std::string serviceHost, std::string documentHost, const Catalogue& catalogue,
-                Sessions& sessions);
+                Sessions& sessions, std::string entryPage = "normal");
 
     // Nothing when the path is not one of that server's pages.
     std::optional<HttpResponse> AnswerMain(const HttpRequest& request);
@@ -34,6 +36,7 @@ private:
     std::string SessionCookie(const HttpRequest& request);
 
     std::string m_serviceHost;
+    std::string m_entryPage;
     std::string m_documentHost;
     const Catalogue& m_catalogue;
     Sessions& m_sessions;

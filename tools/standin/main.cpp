@@ -42,11 +42,13 @@ int main(int argc, char** argv) {
         RequestLog log(options->logPath);
         const Catalogue catalogue(options->pdfSize);
         Sessions sessions;
-        IpdlService service(options->serviceHost, options->documentHost, catalogue, sessions);
+        IpdlService service(options->serviceHost, options->documentHost, catalogue, sessions,
+                            options->entryPage);
         const TestEndpoints tests(options->serviceHost);
         Router router(options->serviceHost, options->documentHost, log, service, tests);
-        const HttpServer server(options->port,
-                                [&router](const HttpRequest& request) { return router.Answer(request); });
+        const HttpServer server(options->port, [&router](const HttpRequest& request) {
+            return router.Answer(request);
+        });
 
         std::printf("listening on 127.0.0.1:%d\n", server.Port());
         std::fflush(stdout);

@@ -53,6 +53,9 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.pdfSize = *size;
+        } else if (name == "--entry-page" &&
+                   (value == "normal" || value == "notice" || value == "error")) {
+            options.entryPage = value;
         } else {
             error = "unknown option or missing value: " + name;
             return std::nullopt;

@@ -7,11 +7,12 @@
 #include <vector>
 
 struct StandinOptions {
-    int port = 8080;                // 0: a free port
-    std::string serviceHost;        // the main web server's name
-    std::string documentHost;       // the document server's name
-    std::string logPath;            // empty: no request log
-    std::uint64_t pdfSize = 8192;   // PDF size of a number without a size of its own
+    int port = 8080;                  // 0: a free port
+    std::string serviceHost;          // the main web server's name
+    std::string documentHost;         // the document server's name
+    std::string logPath;              // empty: no request log
+    std::uint64_t pdfSize = 8192;     // PDF size of a number without a size of its own
+    std::string entryPage = "normal"; // the entry request's answer: normal, notice or error
 };
 
 // The options of args (without the program name), the hosts defaulting to
@@ -23,4 +24,5 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
 
 inline constexpr char kUsage[] =
     "usage: quillmere-standin [--port N] [--service-host H] [--document-host H]\n"
-    "                         [--log FILE] [--pdf-size BYTES]\n";
+    "                         [--log FILE] [--pdf-size BYTES]\n"
+    "                         [--entry-page normal|notice|error]\n";

@@ -61,8 +61,8 @@ std::string SearchPage(const std::string& caption, const std::vector<std::string
                 "result" + quote + ">" + caption + "</A></LI>\r\n";
     }
     return PlainPage("Search result", "<P>Documents found for " + caption + ": " +
-                                          std::to_string(paths.size()) + "</P>\r\n<UL>\r\n" +
-                                          list + "</UL>\r\n");
+                                          std::to_string(paths.size()) + "</P>\r\n<UL>\r\n" + list +
+                                          "</UL>\r\n");
 }
 
 std::string NotFoundSearchPage(const std::string& caption) {

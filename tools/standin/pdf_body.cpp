@@ -82,7 +82,8 @@ void PdfBodyGenerator::Fill(std::uint64_t offset, char* out, std::size_t n) cons
             count = std::min<std::size_t>(n, m_head.size() - offset);
             std::memcpy(out, m_head.data() + offset, count);
         } else if (offset < trailerStart) {
-            const std::size_t at = static_cast<std::size_t>((offset - m_head.size()) % kPatternSize);
+            const std::size_t at =
+                static_cast<std::size_t>((offset - m_head.size()) % kPatternSize);
             count = static_cast<std::size_t>(
                 std::min<std::uint64_t>({n, kPatternSize - at, trailerStart - offset}));
             std::memcpy(out, m_pattern.data() + at, count);

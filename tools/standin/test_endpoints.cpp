@@ -35,7 +35,8 @@ HttpResponse Html(std::string html, int status = 200) {
 }
 
 HttpResponse BadRequest(const std::string& why) {
-    HttpResponse response = Html(PlainPage("Bad request", "<P>" + HtmlEscape(why) + "</P>\r\n"), 400);
+    HttpResponse response =
+        Html(PlainPage("Bad request", "<P>" + HtmlEscape(why) + "</P>\r\n"), 400);
     return response;
 }
 
@@ -122,9 +123,9 @@ HttpResponse TestEndpoints::Answer(const HttpRequest& request) const {
     if (name == "redirect") {
         const std::optional<std::string> to = QueryValue(request.query, "to");
         // A decoded line end would let the query write headers of its own.
-        if (!to || to->empty() ||
-            std::any_of(to->begin(), to->end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        if (!to || to->empty() || std::any_of(to->begin(), to->end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20;
+            })) {
             return BadRequest("redirect needs to=PATH without control characters");
         }
         return Redirect(*to);

@@ -1,0 +1,40 @@
+// quillmere-cli run as a child process, as a user's shell runs it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct CliResult {
+    int exitStatus = -1; // -1 when the program did not exit normally
+    std::string out;     // standard output
+    std::string err;     // standard error (the terminal's output with a terminal)
+};
+
+struct CliSetup {
+    std::vector<std::string> args;
+    std::string workingFolder;    // empty: the test's own
+    std::string input;            // standard input
+    std::string httpProxy;        // http_proxy of the child, so that nothing leaves loopback
+    bool errorOnTerminal = false; // standard error on a pseudo-terminal
+};
+
+class CliProcess {
+public:
+    explicit CliProcess(const CliSetup& setup);
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    void Signal(int signal) const;
+    // Collects both streams until the program has ended.
+    CliResult Wait();
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    int m_err = -1;
+};
+
+CliResult RunCli(const CliSetup& setup);

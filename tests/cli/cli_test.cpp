@@ -1,0 +1,312 @@
+#include "cli/cli_process.h"
+#include "engine/closed_port.h"
+#include "engine/job_lines.h"
+#include "settings.h"
+#include "support/job_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Texts = std::vector<std::string>;
+
+std::string WithCrLf(const std::string& text) {
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n') {
+            converted += '\r';
+        }
+        converted += c;
+    }
+    return converted;
+}
+
+// The stand-in for the suite and a sandbox per test; every run of the program
+// has the stand-in as its system proxy too, so that nothing leaves loopback
+// even where a test gives no --proxy.
+class CliTest : public JobTest {
+protected:
+    CliSetup Setup(Texts args) {
+        CliSetup setup;
+        setup.args = std::move(args);
+        setup.httpProxy = Standin().ProxyUrl();
+        return setup;
+    }
+    // A job into the sandbox through the stand-in, with these numbers.
+    CliSetup JobSetup(const Texts& numbers) {
+        CliSetup setup = Setup({"-s", Box().Path(), "-p", Proxy()});
+        setup.args.insert(setup.args.end(), numbers.begin(), numbers.end());
+        return setup;
+    }
+    static std::string Proxy() { return "127.0.0.1:" + std::to_string(Standin().Port()); }
+    std::string DlLog() { return Sandbox::ReadFile(Box().File("dl.log")); }
+};
+
+struct Refusal {
+    const char* name;
+    Texts args; // "BOX" stands for the sandbox
+    std::string message;
+};
+
+Texts Numbers(int count) {
+    Texts numbers;
+    for (int i = 1; i <= count; ++i) {
+        numbers.push_back(std::to_string(2500000 + i));
+    }
+    return numbers;
+}
+
+Texts Join(Texts first, const Texts& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// Each refusal, in the order the checks are made: an earlier check wins over
+// a later one that would fail as well.
+TEST_F(CliTest, RefusesInputInTheDownloadCommandsOrderAndRequestsNothing) {
+    const std::string japanese = Box().File("\xe7\x89\xb9\xe8\xa8\xb1");
+    ASSERT_EQ(::mkdir(japanese.c_str(), 0755), 0);
+    Sandbox::WriteFile(Box().File("a-file"), "");
+    const std::string missing = Box().File("missing");
+    const Refusal refusals[] = {
+        {"31 numbers", Join({"-s", missing, "-p", ":"}, Numbers(31)), "Max tasks is 30!"},
+        {"31 in one argument",
+         {"-s", missing,
+          "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n"
+          "16\n17\n18\n19\n20\n21\n22\n23\n24\n25\n26\n27\n28\n29\n30\n31"},
+         "Max tasks is 30!"},
+        {"30 numbers and blanks", Join({"-s", missing, "", "  ", "\t"}, Numbers(30)),
+         "The path doesn't exist."},
+        {"blank numbers only",
+         {"-s", missing, "-p", ":", "", "   ", " \t "},
+         "Please input patents."},
+        {"no numbers", {"-s", ""}, "Please input patents."},
+        {"empty save folder",
+         {"-s", "", "-p", ":", "1"},
+         "Please choose a path to keep documents."},
+        {"missing folder", {"-s", missing, "-p", ":", "1"}, "The path doesn't exist."},
+        {"a file", {"-s", Box().File("a-file"), "1"}, "The path doesn't exist."},
+        {"missing non-ASCII folder", {"-s", japanese + "-missing", "1"}, "The path doesn't exist."},
+        {"non-ASCII folder",
+         {"-s", japanese, "-p", ":", "1"},
+         "Please make sure the path is in English!"},
+        {"proxy without port",
+         {"-s", Box().Path(), "-p", "127.0.0.1:", "1"},
+         "Please input server IP and server port."},
+        {"proxy without server",
+         {"-s", Box().Path(), "-p", ":8080", "1"},
+         "Please input server IP and server port."},
+        {"proxy without colon",
+         {"-s", Box().Path(), "-p", "127.0.0.1", "1"},
+         "Please input server IP and server port."},
+    };
+    const Texts before = Box().ListFiles();
+    for (const Refusal& refusal : refusals) {
+        const CliResult result = RunCli(Setup(refusal.args));
+        EXPECT_EQ(result.exitStatus, 2) << refusal.name;
+        EXPECT_EQ(result.err, refusal.message + "\n") << refusal.name;
+        EXPECT_EQ(result.out, "") << refusal.name;
+    }
+    EXPECT_EQ(Standin().Requests().size(), 0u);
+    EXPECT_EQ(Box().ListFiles(), before) << "no dl.log, no temporary folder";
+}
+
+TEST_F(CliTest, AWrongCommandLineIsRefusedWithAHint) {
+    const Texts wrongs[] = {{"--bogus", "1"},       {"-x", "1"},
+                            {"-t", "16", "1"},      {"-t", "Q", "1"},
+                            {"--verbose=yes", "1"}, {"1", "-s"}};
+    for (const Texts& args : wrongs) {
+        const CliResult result = RunCli(Setup(args));
+        EXPECT_EQ(result.exitStatus, 2) << args.front();
+        EXPECT_EQ(result.err.rfind("quillmere-cli: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find("Try 'quillmere-cli --help'"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(Standin().Requests().size(), 0u);
+}
+
+TEST_F(CliTest, HelpVersionAndKindListGoToStandardOutput) {
+    const CliResult help = RunCli(Setup({"--help"}));
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out.rfind("Usage: quillmere-cli [OPTION]... [NUMBER]...\n", 0), 0u);
+    EXPECT_EQ(help.err, "");
+
+    const CliResult version = RunCli(Setup({"--version"}));
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out, std::string("quillmere-cli (Quillmere) ") + ProductVersion + "\n");
+
+    const CliResult kinds = RunCli(Setup({"--list-types"}));
+    EXPECT_EQ(kinds.exitStatus, 0);
+    EXPECT_EQ(kinds.err, "");
+    Texts lines;
+    for (std::size_t start = 0, end; (end = kinds.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(kinds.out.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], " 0  A   Published patent application");
+    EXPECT_EQ(lines[5], " 5  N1  Journal of technical disclosure");
+    EXPECT_EQ(lines[15], "15  I   Corrected utility model specification");
+    EXPECT_EQ(Standin().Requests().size(), 0u);
+}
+
+TEST_F(CliTest, EveryNumberSavedExitsZero) {
+    const CliResult result = RunCli(JobSetup({"H09-123456", "2000-123456", "  2500001"}));
+
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
+              (Texts{"H09-123456 Success", "2000-123456 Success", "  2500001 Success"}));
+    // Standard error is no terminal here: no status line, only the closing message.
+    EXPECT_EQ(result.err, "Downloading finished.\n");
+    EXPECT_EQ(DlLog(), WithCrLf(result.out));
+    EXPECT_EQ(Box().ListFiles(),
+              (Texts{"A_  2500001.pdf", "A_2000-123456.pdf", "A_H09-123456.pdf", "dl.log"}));
+}
+
+TEST_F(CliTest, AFailedNumberIsReportedOnStandardErrorAndExitsOne) {
+    const CliResult result = RunCli(JobSetup({"H09-123456", "X-MISSING", "2500001"}));
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
+              (Texts{"H09-123456 Success", "X-MISSING Failed", "2500001 Success"}));
+    EXPECT_EQ(result.err,
+              "X-MISSING Failed to download, the patent doesn't exist.\nDownloading finished.\n");
+    EXPECT_EQ(DlLog(), WithCrLf(result.out));
+}
+
+TEST_F(CliTest, ASessionThatCannotOpenExitsThree) {
+    CliSetup setup =
+        Setup({"-s", Box().Path(), "-p", "127.0.0.1:" + std::to_string(ClosedPort()), "1", "2"});
+
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, " Failed to connect, please check the network.\n");
+    EXPECT_EQ(Box().ListFiles(), Texts{"dl.log"});
+    EXPECT_EQ(DlLog(), "");
+}
+
+// Without --save-to the job saves into the current directory, and without
+// --proxy it goes the system's way, here the stand-in as http_proxy.
+TEST_F(CliTest, DefaultsAreTheCurrentDirectoryAndTheSystemsProxy) {
+    CliSetup setup = Setup({"-t", "U", "2500001"});
+    setup.workingFolder = Box().Path();
+
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(Box().ListFiles(), (Texts{"U_2500001.pdf", "dl.log"}));
+}
+
+TEST_F(CliTest, NumbersComeFromTheArgumentsThenTheFile) {
+    Sandbox::WriteFile(Box().File("numbers.txt"), "  2\r\n\r\n   \n3\t \n4");
+    CliSetup setup = JobSetup({"1"});
+    setup.args.insert(setup.args.end(), {"--from", Box().File("numbers.txt")});
+
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
+              (Texts{"1 Success", "  2 Success", "3 Success", "4 Success"}));
+}
+
+TEST_F(CliTest, NumbersFromStandardInput) {
+    CliSetup setup = JobSetup({"-f", "-"});
+    setup.input = "5\n\n6\n";
+
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), (Texts{"5 Success", "6 Success"}));
+}
+
+TEST_F(CliTest, AnUnreadableNumbersFileIsRefused) {
+    CliSetup setup = JobSetup({"1", "-f", Box().File("none.txt")});
+
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err, "Failed to read numbers from " + Box().File("none.txt") +
+                              ": No such file or directory\n");
+    EXPECT_EQ(Standin().Requests().size(), 0u);
+}
+
+TEST_F(CliTest, TheRequestTraceGoesToStandardErrorOnlyWhenVerbose) {
+    const std::string entry =
+        std::string("http://") + ServiceHost + "/Tokujitu/tjsogodb.ipdl?N0000=101";
+
+    const CliResult quiet = RunCli(JobSetup({"2500001"}));
+    EXPECT_EQ(quiet.err, "Downloading finished.\n");
+    EXPECT_EQ(quiet.out.find("http://"), std::string::npos);
+
+    CliSetup setup = JobSetup({"2500001"});
+    setup.args.push_back("--verbose");
+    const CliResult verbose = RunCli(setup);
+    EXPECT_EQ(verbose.exitStatus, 0);
+    EXPECT_EQ(verbose.err.rfind(entry + "\n", 0), 0u) << verbose.err;
+    EXPECT_NE(verbose.err.find(std::string("http://") + DocumentHost + "/Tokujitu/tjsogodbk.ipdl?"),
+              std::string::npos);
+    EXPECT_EQ(LinesWithoutStamps(verbose.out, "\n"), Texts{"2500001 Success"});
+}
+
+// On a terminal the status line and a progress bar are drawn in place on
+// standard error, and wiped before anything else is written there.
+TEST_F(CliTest, OnATerminalTheStatusLineAndBarAreDrawnInPlace) {
+    CliSetup setup = JobSetup({"2500001"});
+    setup.errorOnTerminal = true;
+
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_NE(result.err.find("\r\x1b[KDownloading 2500001 Page......"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("] 100%"), std::string::npos);
+    EXPECT_NE(result.err.find("\r\x1b[KDownloading finished.\r\n"), std::string::npos)
+        << "the closing message starts on a wiped line";
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"2500001 Success"});
+}
+
+// SIGINT and SIGTERM cancel the job while the slow PDF arrives: the number is
+// logged as cancelled, the later ones not at all, and no partial file stays.
+TEST_F(CliTest, ASignalCancelsTheJob) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        Sandbox box;
+        Standin().ClearRequests();
+        CliSetup setup = Setup({"-s", box.Path(), "-p", Proxy(), "X-PDF-SLOW", "2"});
+        CliProcess process(setup);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        bool pdfRequested = false;
+        while (!pdfRequested && std::chrono::steady_clock::now() < deadline) {
+            for (const RequestRecord& request : Standin().Requests()) {
+                pdfRequested =
+                    pdfRequested || request.target.find("tjcontentdb.ipdl") != std::string::npos;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(pdfRequested);
+        process.Signal(signal);
+
+        const CliResult result = process.Wait();
+
+        EXPECT_EQ(result.exitStatus, 130) << "signal " << signal;
+        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"X-PDF-SLOW Cancelled"});
+        EXPECT_EQ(result.err, "Downloading cancelled.\n");
+        EXPECT_EQ(box.ListFiles(), Texts{"dl.log"}) << "no PDF, no part file, no temporary folder";
+        EXPECT_EQ(Sandbox::ReadFile(box.File("dl.log")), WithCrLf(result.out));
+        for (const RequestRecord& request : Standin().Requests()) {
+            EXPECT_EQ(request.target.find("N2001=2&"), std::string::npos) << request.target;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "cli/job_input.h"
+
+#include "support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using Texts = std::vector<std::string>;
+
+TEST(AddNumberLine, ALineOfTheNumbersBox) {
+    const std::pair<std::string, Texts> cases[] = {
+        {"2000-123456", {"2000-123456"}},
+        {"  H09-123456 \t\r", {"  H09-123456"}},
+        {"", {}},
+        {" \t \v\f\r", {}},
+        {"12\0"
+         "34"s,
+         {"12"}},
+        {std::string(1020, '1') + "2345678", {std::string(1020, '1') + "2345"}},
+        {std::string(1023, '1') + " 9", {std::string(1023, '1')}},
+    };
+    for (const auto& [line, expected] : cases) {
+        Texts numbers;
+        EXPECT_TRUE(AddNumberLine(line, numbers));
+        EXPECT_EQ(numbers, expected) << testing::PrintToString(line.substr(0, 40));
+    }
+}
+
+TEST(AddNumberLine, TheThirtyFirstNumberIsRefusedBlankLinesNever) {
+    Texts numbers(30, "1");
+    EXPECT_TRUE(AddNumberLine("   ", numbers));
+    EXPECT_FALSE(AddNumberLine("31", numbers));
+    EXPECT_EQ(numbers.size(), 30u);
+}
+
+TEST(CheckJobInput, AJobFromTheOptions) {
+    Sandbox box;
+    CliOptions options;
+    options.kindRow = 10;
+    options.saveFolder = box.Path();
+    options.proxy = "proxy.example:3128";
+    options.numbers = {" 1 ", "2\n\n3"};
+
+    const CheckedInput checked = CheckJobInput(options);
+
+    ASSERT_TRUE(checked.input) << checked.refusal;
+    EXPECT_EQ(checked.input->kindCode, "U");
+    EXPECT_EQ(checked.input->numbers, (Texts{" 1", "2", "3"}));
+    EXPECT_EQ(checked.input->saveFolder, box.Path());
+    EXPECT_EQ(checked.input->proxyList, "HTTP=HTTP://proxy.example:3128");
+    EXPECT_EQ(checked.input->accessType, 3);
+}
+
+TEST(CheckJobInput, WithoutAProxyTheSystemsSettings) {
+    Sandbox box;
+    CliOptions options;
+    options.saveFolder = box.Path() + "/";
+    options.numbers = {"1"};
+
+    const CheckedInput checked = CheckJobInput(options);
+
+    ASSERT_TRUE(checked.input) << checked.refusal;
+    EXPECT_EQ(checked.input->kindCode, "A");
+    EXPECT_EQ(checked.input->saveFolder, box.Path() + "/") << "as typed";
+    EXPECT_EQ(checked.input->proxyList, "");
+    EXPECT_EQ(checked.input->accessType, 0);
+}
+
+// The port is what follows the last colon, so a bracketed address keeps its own.
+TEST(CheckJobInput, TheProxyIsSplitAtItsLastColon) {
+    Sandbox box;
+    CliOptions options;
+    options.saveFolder = box.Path();
+    options.numbers = {"1"};
+    options.proxy = "[::1]:8080";
+    const CheckedInput checked = CheckJobInput(options);
+    ASSERT_TRUE(checked.input) << checked.refusal;
+    EXPECT_EQ(checked.input->proxyList, "HTTP=HTTP://[::1]:8080");
+}
+
+} // namespace

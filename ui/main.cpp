@@ -1,0 +1,13 @@
+// The window program: everything but this file is in quillmere_ui, so the
+// tests run the same code.
+#include "ui/main_app.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CMainApp theApp(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    theApp.InitInstance();
+    return 0;
+}

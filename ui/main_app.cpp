@@ -1,0 +1,42 @@
+#include "ui/main_app.h"
+
+#include "ui/main_dlg.h"
+#include "ui/raise_channel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+void SetApplicationNameFromExecutable() {
+    QCoreApplication::setApplicationName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+CMainApp::CMainApp(QString runtimeFolder) : m_runtimeFolder(std::move(runtimeFolder)) {
+    SetApplicationNameFromExecutable();
+}
+
+QString CMainApp::LockPath() const {
+    return m_runtimeFolder + QLatin1Char('/') + QLatin1String(RunOnceName);
+}
+
+QString CMainApp::SocketPath() const { return LockPath() + QStringLiteral(".socket"); }
+
+void CMainApp::InitInstance() {
+    // Without a runtime folder there is nowhere to meet another copy: start
+    // as a first copy, as when the lock cannot be made.
+    if (!m_runtimeFolder.isEmpty()) {
+        m_runOnceLock.emplace(QFile::encodeName(LockPath()).toStdString());
+        if (m_runOnceLock->GetState() == RunOnceLock::State::HeldElsewhere) {
+            RequestRaise(SocketPath());
+            return;
+        }
+    }
+
+    CMainDlg dlg;
+    RaiseListener listener(dlg);
+    if (m_runOnceLock && m_runOnceLock->GetState() == RunOnceLock::State::Acquired) {
+        listener.Listen(SocketPath());
+    }
+    dlg.exec();
+}

@@ -1,0 +1,36 @@
+// The application: one copy per user. A later start shows the running copy's
+// window and ends; the first runs the main window until it closes.
+#pragma once
+
+#include "ui/run_once_lock.h"
+
+#include <QString>
+
+#include <optional>
+
+// The name of the run-once lock, and of the socket beside it.
+inline constexpr char RunOnceName[] = "__DEDODEZAROZ_RUNONCE__600";
+
+// Names the application after the executable's file name without its
+// extension; that name is the title of every standard message box.
+void SetApplicationNameFromExecutable();
+
+class CMainApp {
+public:
+    // runtimeFolder is the user's runtime folder, where the lock and the
+    // socket live; empty when there is none.
+    explicit CMainApp(QString runtimeFolder);
+
+    // Returns at once on a later start, after asking the running copy to show
+    // its window; otherwise runs the main window modally and returns when it
+    // has closed.
+    void InitInstance();
+
+    QString LockPath() const;
+    QString SocketPath() const;
+
+private:
+    QString m_runtimeFolder;
+    // Held for as long as this object lives, which is the life of the process.
+    std::optional<RunOnceLock> m_runOnceLock;
+};
