@@ -1,6 +1,5 @@
 #include "cli/terminal_window.h"
 
-#include "engine/job.h"
 #include "engine/result_log.h"
 
 #include <sys/ioctl.h>
@@ -34,10 +33,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
 TerminalWindow::TerminalWindow(std::FILE* out, std::FILE* err, bool drawStatus)
     : m_out(out), m_err(err), m_drawStatus(drawStatus) {}
 
-void TerminalWindow::PostJobMessage(unsigned message, const JobProgress&) {
+void TerminalWindow::PostJobMessage(unsigned, const JobProgress&) {
     // Nothing to colour here: a notification only marks a moment at which
     // finished numbers are shown.
-    (void)message;
     PrintNewResultLines();
 }
 

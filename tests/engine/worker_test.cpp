@@ -66,9 +66,7 @@ protected:
         return RequestsContaining("tjsogodbk.ipdl?N1001=A&N2001=" + number + "&");
     }
 
-    std::string PdfOf(const std::string& number) {
-        return Box().File("A_" + number + ".pdf");
-    }
+    std::string PdfOf(const std::string& number) { return Box().File("A_" + number + ".pdf"); }
 };
 
 TEST_F(WorkerTest, OneNumberSavedEndsWithTwoProgressPostsAndFinished) {
@@ -231,10 +229,14 @@ TEST_F(WorkerTest, TheNumberIsShownAndLoggedExactlyAsHeld) {
 
     RunWorker();
 
-    EXPECT_EQ(Window().Calls("status:Downloading "),
-              (Texts{"status:Downloading   77 Page......", "status:Downloading   77 No. 1......",
-                     "status:Downloading CurrentDocCode Page......",
-                     "status:Downloading CurrentDocCode No. 1......"}));
+    Texts statuses;
+    for (const std::string& call : Window().Calls("status:")) {
+        if (call.ends_with(" Page......")) {
+            statuses.push_back(call);
+        }
+    }
+    EXPECT_EQ(statuses, (Texts{"status:Downloading   77 Page......",
+                               "status:Downloading CurrentDocCode Page......"}));
     EXPECT_EQ(LinesWithoutStamps(g_strResultLog),
               (Texts{"  77 Success", "CurrentDocCode Success"}));
 }

@@ -1,0 +1,44 @@
+#!/bin/sh
+# A short offline demo: the stand-in service on loopback and one job of a few
+# numbers through quillmere-cli, then the result lines and the saved files.
+# Usage: cli/offline_demo.sh [BUILD_FOLDER]    (default: build)
+set -eu
+
+build=${1:-build}
+standin="$build/tools/standin/quillmere-standin"
+cli="$build/cli/quillmere-cli"
+for program in "$standin" "$cli"; do
+    if [ ! -x "$program" ]; then
+        echo "$program is missing: build the project first (cmake --preset default && cmake --build build)" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+mkdir "$work/Patents"
+"$standin" --port 0 --log "$work/requests.log" >"$work/standin.out" 2>&1 &
+standin_pid=$!
+trap 'kill "$standin_pid" 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM
+
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$work/standin.out")
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+if [ -z "$port" ]; then
+    echo "the stand-in service did not start" >&2
+    exit 1
+fi
+
+echo "\$ quillmere-cli --proxy 127.0.0.1:$port --save-to $work/Patents H09-123456 2000-123456 X-MISSING 2500001"
+status=0
+"$cli" --proxy "127.0.0.1:$port" --save-to "$work/Patents" H09-123456 2000-123456 X-MISSING 2500001 ||
+    status=$?
+echo "(exit status $status: X-MISSING is a number the stand-in does not know)"
+echo
+echo "Saved in $work/Patents:"
+ls -l "$work/Patents"
+echo
+echo "dl.log:"
+cat "$work/Patents/dl.log"
