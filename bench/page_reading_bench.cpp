@@ -5,6 +5,7 @@
 #include "settings.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/regex.hpp>
 
 #include <cstddef>
 #include <string>
@@ -82,8 +83,42 @@ void BM_ReadResultPage_ValuesAfterTable(benchmark::State& state) {
     Run(state, page, Read);
 }
 
+// Where the page check's time goes: each of its markers alone, the home-page link also without
+// its lazy group, and the compiling of a pattern, which every search repeats.
+std::string HostPattern() {
+    std::string host;
+    for (const char c : std::string(ServiceHost)) {
+        host += c == '.' ? std::string("\\.") : std::string(1, c);
+    }
+    return host;
+}
+
+void BM_FindPageValue(benchmark::State& state, const std::string& pattern) {
+    static const std::string page = ValuesInHead();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindPageValue(page, pattern));
+    }
+}
+
+void BM_CompilePattern(benchmark::State& state) {
+    const std::string pattern = HostPattern() + "/homepg(.*?)\\.ipdl";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            boost::regex(pattern, boost::regex::perl | boost::regex::icase | boost::regex::mod_s));
+    }
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_FindPageValue, server_error_title, "<TITLE>500 Server Error</TITLE>")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPageValue, notice_image, "\"/images/r_hand.gif\"")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPageValue, home_page_link, HostPattern() + "/homepg(.*?)\\.ipdl")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindPageValue, home_page_link_without_group, HostPattern() + "/homepg")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompilePattern)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckServicePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadResultPage_ValuesInHead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadResultPage_ValuesAfterTable)->Unit(benchmark::kMillisecond);

@@ -72,8 +72,9 @@ void OnlineHelpTest::cleanup() {
 void OnlineHelpTest::InstallBrowser(const QString& name, const QByteArray& firstLine) {
     QFile script(m_path->filePath(name));
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(firstLine + "\nprintf '%s\\n' \"$@\" > \"$0.args.part\" && mv \"$0.args.part\" "
-                             "\"$0.args\"\n");
+    // PATH holds nothing else, so the script names mv in full.
+    script.write(firstLine + "\nprintf '%s\\n' \"$@\" > \"$0.args.part\" && "
+                             "/bin/mv \"$0.args.part\" \"$0.args\"\n");
     script.close();
     QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner));
