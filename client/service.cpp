@@ -1,29 +1,44 @@
 #include "client/service.h"
 
 #include "client/fetch.h"
+#include "client/literal_prefix.h"
 #include "settings.h"
 
 #include <boost/regex.hpp>
 
 #include <exception>
-#include <optional>
 
 namespace {
 
 constexpr auto kPatternSyntax = boost::regex::perl | boost::regex::icase | boost::regex::mod_s;
 
-// A search that cannot finish (the engine's complexity limit, a bad pattern)
-// is reported as nothing instead of escaping.
-std::optional<boost::smatch> Search(const std::string& page, const std::string& pattern) {
+enum class SearchResult { NoMatch, Match, GaveUp };
+
+// Every match of pattern begins with its literal prefix, so the search can
+// start at the first place the prefix occurs: the same first match is found
+// without the regex engine walking the whole of a large page. A search that
+// cannot finish (the engine's complexity limit, a bad pattern) is reported as
+// such instead of escaping.
+SearchResult Search(const std::string& page, const std::string& pattern, PageValue* value) {
+    const std::size_t start = FindNoCase(page, LiteralPrefix(pattern));
+    if (start == std::string::npos) {
+        return SearchResult::NoMatch;
+    }
     try {
         const boost::regex re(pattern, kPatternSyntax);
-        boost::smatch match;
-        if (boost::regex_search(page, match, re)) {
-            return match;
+        boost::match_results<std::string::const_iterator> match;
+        const auto flags = start > 0 ? boost::match_prev_avail : boost::match_default;
+        if (!boost::regex_search(page.cbegin() + static_cast<std::ptrdiff_t>(start), page.cend(),
+                                 match, re, flags)) {
+            return SearchResult::NoMatch;
         }
-        return boost::smatch{};
+        if (value != nullptr && match.size() > 1) {
+            value->value = match[1].str();
+            value->position = start + static_cast<std::size_t>(match.position(1));
+        }
+        return SearchResult::Match;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return SearchResult::GaveUp;
     }
 }
 
@@ -42,14 +57,9 @@ std::string EscapeForPattern(const std::string& literal) {
 
 PageValue FindPageValue(const std::string& page, const std::string& pattern) {
     PageValue result;
-    const std::optional<boost::smatch> match = Search(page, pattern);
-    if (!match || match->empty()) {
-        return result;
-    }
-    result.found = true;
-    if (match->size() > 1) {
-        result.value = (*match)[1].str();
-        result.position = static_cast<std::size_t>(match->position(1));
+    result.found = Search(page, pattern, &result) == SearchResult::Match;
+    if (!result.found) {
+        result = PageValue{};
     }
     return result;
 }
@@ -61,9 +71,8 @@ bool CheckServicePage(const std::string& page) {
         EscapeForPattern(ServiceHost) + "/homepg(.*?)\\.ipdl",
     };
     for (const std::string& marker : markers) {
-        const std::optional<boost::smatch> match = Search(page, marker);
-        // A page the check cannot finish on is not trusted.
-        if (!match || !match->empty()) {
+        // A page the check cannot finish on is not trusted either.
+        if (Search(page, marker, nullptr) != SearchResult::NoMatch) {
             return false;
         }
     }
