@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need,
-# when any of them is missing.
+# and any further packages named as arguments, when any of them is missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libcurl4-openssl-dev libboost-regex-dev
     libgtest-dev googletest
     xvfb xauth fonts-dejavu-core curl
+    "$@"
 )
 
 missing=()
