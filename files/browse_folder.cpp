@@ -40,4 +40,6 @@ std::string BrowseForSaveFolder(QWidget* owner) {
     }
 }
 
-void SetFolderPickerHookForTesting(FolderPickerHook hook) { Hook() = std::move(hook); }
+void SetFolderPickerHookForTesting(FolderPickerHook hook) {
+    Hook() = std::move(hook);
+}

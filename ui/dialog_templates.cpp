@@ -24,7 +24,11 @@ constexpr DialogControl kMainDialogControls[] = {
     {IDC_STATIC, "IDC_STATIC", Text, "Server IP", {9, 208, 41, 10}},
     {IDC_STATIC, "IDC_STATIC", Text, "Port", {124, 209, 16, 8}},
     {IDC_PROXY_PORT, "IDC_PROXY_PORT", Edit, "", {144, 206, 31, 13}, true},
-    {IDC_STATIC, "IDC_STATIC", Text, "Example:\nH09-123456\n2000-123456 \n2500001 ", {146, 50, 49, 36}},
+    {IDC_STATIC,
+     "IDC_STATIC",
+     Text,
+     "Example:\nH09-123456\n2000-123456 \n2500001 ",
+     {146, 50, 49, 36}},
     {IDC_STATIC, "IDC_STATIC", GroupBox, "Input Patents", {3, 12, 260, 213}},
     {IDC_PROGRESS, "IDC_PROGRESS", Progress, "", {3, 226, 260, 15}},
     {IDC_STATUS, "IDC_STATUS", Text, "", {3, 244, 259, 11}},
@@ -43,6 +47,10 @@ constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, ProductTitle, 235, 55, kAbou
 
 } // namespace
 
-const DialogTemplate& MainDialogTemplate() { return kMainDialog; }
+const DialogTemplate& MainDialogTemplate() {
+    return kMainDialog;
+}
 
-const DialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
+const DialogTemplate& AboutDialogTemplate() {
+    return kAboutDialog;
+}

@@ -1,9 +1,10 @@
 #include "ui/main_app.h"
 
+#include "ui/app_icon.h"
 #include "ui/main_dlg.h"
 #include "ui/raise_channel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,13 +15,17 @@ void SetApplicationNameFromExecutable() {
 
 CMainApp::CMainApp(QString runtimeFolder) : m_runtimeFolder(std::move(runtimeFolder)) {
     SetApplicationNameFromExecutable();
+    // Message boxes and the folder picker show the program's icon too.
+    QApplication::setWindowIcon(LoadAppIcon());
 }
 
 QString CMainApp::LockPath() const {
     return m_runtimeFolder + QLatin1Char('/') + QLatin1String(RunOnceName);
 }
 
-QString CMainApp::SocketPath() const { return LockPath() + QStringLiteral(".socket"); }
+QString CMainApp::SocketPath() const {
+    return LockPath() + QStringLiteral(".socket");
+}
 
 void CMainApp::InitInstance() {
     // Without a runtime folder there is nowhere to meet another copy: start

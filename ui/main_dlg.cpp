@@ -28,7 +28,9 @@ namespace {
 
 constexpr int kDroppedKindListWidth = 500;
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -114,16 +116,22 @@ void CMainDlg::UpdateData(bool save) {
     }
 }
 
-void CMainDlg::reject() { close(); }
+void CMainDlg::reject() {
+    close();
+}
 
-void CMainDlg::closeEvent(QCloseEvent* event) { OnClose(event); }
+void CMainDlg::closeEvent(QCloseEvent* event) {
+    OnClose(event);
+}
 
 void CMainDlg::OnAboutBox() {
     CAboutDlg about(this);
     about.exec();
 }
 
-void CMainDlg::OnCloseButton() { close(); }
+void CMainDlg::OnCloseButton() {
+    close();
+}
 
 void CMainDlg::OnBrowse() {
     const std::string folder = BrowseForSaveFolder(this);
@@ -138,9 +146,13 @@ void CMainDlg::OnUseProxy() {
     GetDlgItem<QLineEdit>("IDC_PROXY_PORT")->setEnabled(m_bUseProxy);
 }
 
-void CMainDlg::OnHelpLink() { OpenOnlineHelp(); }
+void CMainDlg::OnHelpLink() {
+    OpenOnlineHelp();
+}
 
-void CMainDlg::OnDropdownType() { m_comboType->view()->setMinimumWidth(kDroppedKindListWidth); }
+void CMainDlg::OnDropdownType() {
+    m_comboType->view()->setMinimumWidth(kDroppedKindListWidth);
+}
 
 void CMainDlg::OnClose(QCloseEvent* event) {
     event->accept();

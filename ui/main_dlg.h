@@ -25,17 +25,17 @@ public:
     void UpdateData(bool save);
 
     // The controls, each also found by its symbol as objectName.
-    QLabel* m_staticHelp = nullptr;              // IDC_HELP_LINK
-    QPushButton* m_btnDownload = nullptr;        // IDOK
-    QProgressBar* m_progress = nullptr;          // IDC_PROGRESS
-    QLabel* m_staticStatus = nullptr;            // IDC_STATUS
-    QTextEdit* m_editPatents = nullptr;          // IDC_PATENTS
-    DropDownList* m_comboType = nullptr;         // IDC_TYPE
-    QLineEdit* m_editSaveFolder = nullptr;       // IDC_SAVE_FOLDER
-    std::string m_strProxyServer;      // text of IDC_PROXY_SERVER
-    std::string m_strProxyPort;        // text of IDC_PROXY_PORT
-    bool m_bUseProxy = false;          // check state of IDC_USE_PROXY
-    QIcon m_hIcon;                     // IDR_MAINFRAME
+    QLabel* m_staticHelp = nullptr;        // IDC_HELP_LINK
+    QPushButton* m_btnDownload = nullptr;  // IDOK
+    QProgressBar* m_progress = nullptr;    // IDC_PROGRESS
+    QLabel* m_staticStatus = nullptr;      // IDC_STATUS
+    QTextEdit* m_editPatents = nullptr;    // IDC_PATENTS
+    DropDownList* m_comboType = nullptr;   // IDC_TYPE
+    QLineEdit* m_editSaveFolder = nullptr; // IDC_SAVE_FOLDER
+    std::string m_strProxyServer;          // text of IDC_PROXY_SERVER
+    std::string m_strProxyPort;            // text of IDC_PROXY_PORT
+    bool m_bUseProxy = false;              // check state of IDC_USE_PROXY
+    QIcon m_hIcon;                         // IDR_MAINFRAME
 
 protected:
     // Escape would end the dialog at once; it asks to close instead, so that

@@ -24,4 +24,6 @@ void ShowStandardMessage(QWidget* owner, const QString& text) {
     Run(box);
 }
 
-void SetMessageBoxHookForTesting(MessageBoxHook hook) { Hook() = std::move(hook); }
+void SetMessageBoxHookForTesting(MessageBoxHook hook) {
+    Hook() = std::move(hook);
+}

@@ -42,4 +42,6 @@ void OpenOnlineHelp() {
     }
 }
 
-void SetHelpStarterHookForTesting(DetachedStarter hook) { Hook() = std::move(hook); }
+void SetHelpStarterHookForTesting(DetachedStarter hook) {
+    Hook() = std::move(hook);
+}

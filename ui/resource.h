@@ -4,7 +4,6 @@
 
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_MAIN_DIALOG = 102;
-inline constexpr int IDR_MAINFRAME = 128;
 
 inline constexpr int IDC_STATIC = -1;
 inline constexpr int IDOK = 1;

@@ -13,7 +13,9 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // What the user saw of one message box.
 struct ShownBox {
@@ -47,7 +49,9 @@ private:
     QList<ShownBox> m_boxes;
 };
 
-void BrowseFolderTest::initTestCase() { SetApplicationNameFromExecutable(); }
+void BrowseFolderTest::initTestCase() {
+    SetApplicationNameFromExecutable();
+}
 
 void BrowseFolderTest::init() {
     m_picks.clear();
@@ -63,8 +67,8 @@ void BrowseFolderTest::init() {
         return m_picks.isEmpty() ? QString() : m_picks.takeFirst();
     });
     SetMessageBoxHookForTesting([this](QMessageBox& box) {
-        m_boxes.append({box.text(), box.windowTitle(), box.icon(), box.standardButtons(),
-                        box.parentWidget()});
+        m_boxes.append(
+            {box.text(), box.windowTitle(), box.icon(), box.standardButtons(), box.parentWidget()});
         return QMessageBox::Ok;
     });
     m_dlg = std::make_unique<CMainDlg>();
@@ -82,7 +86,7 @@ void BrowseFolderTest::browse_data() {
     QTest::addColumn<QString>("field"); // empty: the field keeps the current directory
     QTest::addColumn<int>("refusals");
 
-    const QString japanese = S("/tmp/\xE7\x89\xB9\xE8\xA8\xB1");   // two kanji
+    const QString japanese = S("/tmp/\xE7\x89\xB9\xE8\xA8\xB1"); // two kanji
     const QString accented = S("/home/user/Dokumente/M\xC3\xBCller");
     QTest::newRow("cancel") << QStringList{QString()} << QString() << 0;
     QTest::newRow("ASCII folder") << QStringList{S("/tmp/patents")} << S("/tmp/patents") << 0;
@@ -106,8 +110,7 @@ void BrowseFolderTest::browse() {
 
     QCOMPARE(m_dlg->m_editSaveFolder->text(), field.isEmpty() ? before : field);
     QCOMPARE(m_nPickerCalls, static_cast<int>(picks.size()));
-    QCOMPARE(m_pickerTitles,
-             QStringList(m_nPickerCalls, S("Choose a path to save documents.")));
+    QCOMPARE(m_pickerTitles, QStringList(m_nPickerCalls, S("Choose a path to save documents.")));
     QCOMPARE(m_pickerOwners, QList<QWidget*>(m_nPickerCalls, m_dlg.get()));
     QCOMPARE(m_boxes.size(), refusals);
     for (const ShownBox& box : m_boxes) {

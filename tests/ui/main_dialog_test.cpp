@@ -15,7 +15,9 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 template <class Control> Control* Find(const QWidget& dialog, const char* symbol) {
     return dialog.findChild<Control*>(S(symbol), Qt::FindDirectChildrenOnly);
@@ -120,8 +122,7 @@ void MainDialogTest::controlsOfTheTemplate() {
     };
     int total = 0;
     for (const auto& [symbol, className, texts] : expected) {
-        const auto widgets =
-            m_dlg->findChildren<QWidget*>(S(symbol), Qt::FindDirectChildrenOnly);
+        const auto widgets = m_dlg->findChildren<QWidget*>(S(symbol), Qt::FindDirectChildrenOnly);
         QStringList found;
         for (const QWidget* widget : widgets) {
             if (*className != '\0') {
@@ -205,8 +206,8 @@ void MainDialogTest::sizesFollowTheDialogFont() {
     // Windows' dialog base units: the rounded average width of the 52 Latin
     // letters and the font's height; x units are quarters, y units eighths.
     const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
-        S("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(S("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const double unitX = ((letters / 26 + 1) / 2) / 4.0;
     const double unitY = metrics.height() / 8.0;
     const auto rect = [&](int x, int y, int cx, int cy) {
@@ -222,9 +223,9 @@ void MainDialogTest::sizesFollowTheDialogFont() {
 }
 
 void MainDialogTest::inputControlsAreNotCoveredByTheFrame() {
-    for (const char* symbol : {"IDOK", "IDC_CLOSE_BUTTON", "IDC_SAVE_FOLDER", "IDC_BROWSE",
-                               "IDC_TYPE", "IDC_PATENTS", "IDC_USE_PROXY", "IDC_PROXY_SERVER",
-                               "IDC_PROXY_PORT", "IDC_HELP_LINK"}) {
+    for (const char* symbol :
+         {"IDOK", "IDC_CLOSE_BUTTON", "IDC_SAVE_FOLDER", "IDC_BROWSE", "IDC_TYPE", "IDC_PATENTS",
+          "IDC_USE_PROXY", "IDC_PROXY_SERVER", "IDC_PROXY_PORT", "IDC_HELP_LINK"}) {
         const QWidget* control = Find<QWidget>(*m_dlg, symbol);
         const QWidget* hit = m_dlg->childAt(control->geometry().center());
         QVERIFY2(hit == control || control->isAncestorOf(hit), symbol);
@@ -238,8 +239,7 @@ void MainDialogTest::tabOrder_data() {
                              S("IDC_TYPE"),         S("IDC_PATENTS"),     S("IDC_USE_PROXY")};
     QTest::newRow("proxy fields disabled") << false << (inputs + QStringList{S("IDOK")});
     QTest::newRow("proxy fields enabled")
-        << true
-        << (inputs + QStringList{S("IDC_PROXY_SERVER"), S("IDC_PROXY_PORT"), S("IDOK")});
+        << true << (inputs + QStringList{S("IDC_PROXY_SERVER"), S("IDC_PROXY_PORT"), S("IDOK")});
 }
 
 void MainDialogTest::tabOrder() {
@@ -272,8 +272,8 @@ void MainDialogTest::enterKey() {
     QFETCH(QString, pressed);
     QMap<QString, std::shared_ptr<QSignalSpy>> clicks;
     for (const char* symbol : {"IDOK", "IDC_BROWSE", "IDC_CLOSE_BUTTON"}) {
-        clicks[S(symbol)] = std::make_shared<QSignalSpy>(Find<QPushButton>(*m_dlg, symbol),
-                                                         &QPushButton::clicked);
+        clicks[S(symbol)] =
+            std::make_shared<QSignalSpy>(Find<QPushButton>(*m_dlg, symbol), &QPushButton::clicked);
     }
     QWidget* target = m_dlg->findChild<QWidget*>(focus, Qt::FindDirectChildrenOnly);
     target->setFocus();

@@ -13,7 +13,9 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 const QString kFirst = S(HelpBrowsers[0]);
 const QString kSecond = S(HelpBrowsers[1]);
@@ -95,7 +97,8 @@ void OnlineHelpTest::choiceOfBrowser_data() {
     QTest::addColumn<QStringList>("started");
 
     constexpr int started = -1;
-    QTest::newRow("both installed") << QStringList{kFirst, kSecond} << started << QStringList{kFirst};
+    QTest::newRow("both installed")
+        << QStringList{kFirst, kSecond} << started << QStringList{kFirst};
     QTest::newRow("only the second") << QStringList{kSecond} << started << QStringList{kSecond};
     QTest::newRow("only the first") << QStringList{kFirst} << started << QStringList{kFirst};
     QTest::newRow("none") << QStringList{} << started << QStringList{};
@@ -114,15 +117,15 @@ void OnlineHelpTest::choiceOfBrowser() {
     for (const QString& name : installed) {
         InstallBrowser(name);
     }
-    SetHelpStarterHookForTesting([&](const QString& program, const QStringList& arguments,
-                                     QProcess::ProcessError& error) {
-        m_starts.append({program, arguments});
-        if (QFileInfo(program).fileName() == kFirst && firstResult >= 0) {
-            error = static_cast<QProcess::ProcessError>(firstResult);
-            return false;
-        }
-        return true;
-    });
+    SetHelpStarterHookForTesting(
+        [&](const QString& program, const QStringList& arguments, QProcess::ProcessError& error) {
+            m_starts.append({program, arguments});
+            if (QFileInfo(program).fileName() == kFirst && firstResult >= 0) {
+                error = static_cast<QProcess::ProcessError>(firstResult);
+                return false;
+            }
+            return true;
+        });
 
     ClickHelpLink();
 
