@@ -27,15 +27,6 @@ bool Exists(const std::string& path) {
 
 class JobEndTest : public JobTest {
 protected:
-    void SetUp() override {
-        JobTest::SetUp();
-        g_strResultLog.clear();
-    }
-    void TearDown() override {
-        g_strResultLog.clear();
-        JobTest::TearDown();
-    }
-
     // A whole job of these numbers: started with its temporary folder, run by
     // the worker, ended by WindUpJob. Returns the result lines it produced.
     std::string RunWholeJob(const Texts& numbers) {

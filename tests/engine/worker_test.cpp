@@ -40,15 +40,6 @@ std::size_t IndexOf(const Texts& calls, const std::string& call) {
 
 class WorkerTest : public JobTest {
 protected:
-    void SetUp() override {
-        JobTest::SetUp();
-        g_strResultLog.clear();
-    }
-    void TearDown() override {
-        g_strResultLog.clear();
-        JobTest::TearDown();
-    }
-
     // The worker on a thread of its own, as the Download command starts it.
     void RunWorker() {
         std::thread worker([this] { EXPECT_EQ(DownloadThreadProc(&Job()), 0u); });

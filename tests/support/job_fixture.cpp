@@ -1,5 +1,7 @@
 #include "support/job_fixture.h"
 
+#include "engine/result_log.h"
+
 void RecordingWindow::PostJobMessage(unsigned message, const JobProgress& values) {
     Record("post:" + std::to_string(message) + " index=" + std::to_string(values.m_nIndex) +
            " ok=" + (values.m_bSucceeded ? "1" : "0") + " prev=" + values.m_strPrevNumber);
@@ -72,6 +74,7 @@ void JobTest::SetUp() {
     g_bCancelRequested = false;
     g_bSessionFailed = false;
     g_bDownloading = false;
+    g_strResultLog.clear();
 }
 
 void JobTest::TearDown() {
@@ -79,4 +82,5 @@ void JobTest::TearDown() {
     g_bCancelRequested = false;
     g_bSessionFailed = false;
     g_bDownloading = false;
+    g_strResultLog.clear();
 }

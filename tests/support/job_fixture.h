@@ -54,9 +54,10 @@ protected:
     // A new sandbox and a new job made current in g_pJob: kind code "A", no
     // numbers, save folder = the sandbox, temporary folder = save folder +
     // "/temp/", proxy = the stand-in, and the recording window in all three
-    // window pointers. The stand-in's request log is emptied.
+    // window pointers. The stand-in's request log and g_strResultLog are emptied.
     void SetUp() override;
-    // Clears g_pJob, g_bCancelRequested, g_bSessionFailed and g_bDownloading.
+    // Clears g_pJob, g_bCancelRequested, g_bSessionFailed, g_bDownloading and
+    // g_strResultLog.
     void TearDown() override;
 
     DownloadJob& Job() { return *m_job; }
