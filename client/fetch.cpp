@@ -65,6 +65,9 @@ public:
     const std::optional<std::string>& Failure() const { return m_failure; }
     bool Stored() const { return m_stored; }
     PartFile& File() { return m_file; }
+    // File mode: the body when the server answered with an HTML page, which
+    // must pass the page check before it may stand as the document.
+    const std::optional<std::string>& HtmlBody() const { return m_htmlBody; }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
         return static_cast<Transfer*>(self)->Header(std::string_view(data, size * count))
@@ -137,6 +140,11 @@ private:
             Fail(kMsgSaveFailed);
             return false;
         }
+        const char* type = nullptr;
+        curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &type);
+        if (type != nullptr && curl_strnequal(type, "text/html", 9)) {
+            m_htmlBody.emplace();
+        }
         return true;
     }
 
@@ -163,6 +171,13 @@ private:
                 Fail(kMsgSaveFailed);
                 return false;
             }
+            if (m_htmlBody) {
+                if (m_htmlBody->size() + size > kMaxPageBytes) {
+                    Fail(kMsgServerError);
+                    return false;
+                }
+                m_htmlBody->append(data, size);
+            }
             return true;
         }
         if (m_text.size() + size > kMaxPageBytes) {
@@ -180,6 +195,7 @@ private:
     PartFile m_file;
     bool m_sawLocation = false;
     bool m_stored = false;
+    std::optional<std::string> m_htmlBody;
     std::optional<std::string> m_failure;
 };
 
@@ -291,6 +307,11 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
         return Finish(job, kMsgConnectFailed);
     }
     if (toFile) {
+        // A notice or error page in place of the document must not replace
+        // an earlier file, nor count as saved.
+        if (transfer.HtmlBody() && !CheckServicePage(*transfer.HtmlBody())) {
+            return Finish(job, kMsgServerError);
+        }
         if (!transfer.File().Commit()) {
             return Finish(job, kMsgSaveFailed);
         }

@@ -154,6 +154,20 @@ TEST_F(FetchTest, HttpErrorStatusIsNeverSavedAsTheDocument) {
     EXPECT_EQ(Files(), std::vector<std::string>{"A_2.pdf"});
 }
 
+TEST_F(FetchTest, ServicePageInPlaceOfTheDocumentIsNotSaved) {
+    const std::string path = Box().File("A_9.pdf");
+    Sandbox::WriteFile(path, "earlier");
+    for (const char* query : {"/test/error", "/test/notice"}) {
+        EXPECT_FALSE(FetchFile(query, path)) << query;
+        EXPECT_EQ(Job().m_strMessage, " Server Error, please try later.") << query;
+        EXPECT_EQ(Sandbox::ReadFile(path), "earlier") << query;
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"A_9.pdf"});
+    // An HTML answer that passes the check is the response, as in text mode.
+    ASSERT_TRUE(FetchFile("/test/page?bytes=3000", path)) << Job().m_strMessage;
+    EXPECT_EQ(Sandbox::ReadFile(path), StandinTestText(3000));
+}
+
 TEST_F(FetchTest, FileThatCannotBeCreated) {
     const std::string missing = Box().File("no/such/folder/A_3.pdf");
     EXPECT_FALSE(FetchFile("/test/page?bytes=2000", missing));

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint64_t KiB = 1024;
 
-constexpr std::array<std::pair<std::string_view, Special>, 23> kSpecials{{
+constexpr std::array<std::pair<std::string_view, Special>, 33> kSpecials{{
     {"X-MISSING", Special::Missing},
     {"X-SINGLEQUOTE", Special::SingleQuote},
     {"X-MULTI", Special::Multi},
@@ -20,6 +20,12 @@ constexpr std::array<std::pair<std::string_view, Special>, 23> kSpecials{{
     {"X-SEARCH-ERROR", Special::SearchError},
     {"X-SEARCH-NOTICE", Special::SearchNotice},
     {"X-RESULT-ERROR", Special::ResultError},
+    {"X-RESULT-NOTICE", Special::ResultNotice},
+    {"X-RESULT-EMPTY", Special::ResultEmpty},
+    {"X-RESULT-RESET", Special::ResultReset},
+    {"X-RESULT-SILENT", Special::ResultSilent},
+    {"X-RESULT-HUGE", Special::ResultHuge},
+    {"X-RESULT-LOOP", Special::ResultLoop},
     {"X-NO-MID", Special::NoMid},
     {"X-NO-DK", Special::NoDk},
     {"X-NO-DL", Special::NoDl},
@@ -29,9 +35,13 @@ constexpr std::array<std::pair<std::string_view, Special>, 23> kSpecials{{
     {"X-PAGE3", Special::Page3},
     {"X-DK12", Special::Dk12},
     {"X-VIEWER-ERROR", Special::ViewerError},
+    {"X-VIEWER-NOTICE", Special::ViewerNotice},
     {"X-NO-LINK", Special::NoLink},
     {"X-PDF-ERROR", Special::PdfError},
     {"X-PDF-404", Special::Pdf404},
+    {"X-PDF-NOTICE", Special::PdfNotice},
+    {"X-PDF-EMPTY", Special::PdfEmpty},
+    {"X-PDF-LOOP", Special::PdfLoop},
     {"X-PDF-CUT", Special::PdfCut},
     {"X-PDF-RESET", Special::PdfReset},
     {"X-PDF-STALL", Special::PdfStall},

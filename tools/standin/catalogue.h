@@ -11,6 +11,12 @@
 //   X-SEARCH-ERROR    search answers the error page
 //   X-SEARCH-NOTICE   search answers the notice page
 //   X-RESULT-ERROR    result page is the error page
+//   X-RESULT-NOTICE   result page is the notice page
+//   X-RESULT-EMPTY    result page has an empty body
+//   X-RESULT-RESET    result page announced in full, connection reset after half of it
+//   X-RESULT-SILENT   result request read, nothing sent until the client leaves
+//   X-RESULT-HUGE     result page of 256 MiB, far over what a client should hold
+//   X-RESULT-LOOP     result page redirects to itself, forever
 //   X-NO-MID          result page lacks var MID
 //   X-NO-DK           result page lacks var DK
 //   X-NO-DL           result page lacks DL[0]
@@ -20,9 +26,13 @@
 //   X-PAGE3           PI[0]="00030000": page number 3
 //   X-DK12            var DK=12; (the viewer request carries its first character)
 //   X-VIEWER-ERROR    viewer page is the error page
+//   X-VIEWER-NOTICE   viewer page is the notice page
 //   X-NO-LINK         viewer page has the content link between single quotes only
 //   X-PDF-ERROR       content answers status 500 with the error page
 //   X-PDF-404         content answers status 404 with a small HTML page
+//   X-PDF-NOTICE      content answers the notice page (status 200)
+//   X-PDF-EMPTY       content answers status 200 with an empty body
+//   X-PDF-LOOP        content redirects to itself, forever
 //   X-PDF-CUT         PDF announced as 64 KiB, connection closed after half of it
 //   X-PDF-RESET       the same, but the connection is reset after half of it
 //   X-PDF-STALL       PDF headers and 4 KiB of body, then nothing until the client leaves
@@ -44,6 +54,12 @@ enum class Special {
     SearchError,
     SearchNotice,
     ResultError,
+    ResultNotice,
+    ResultEmpty,
+    ResultReset,
+    ResultSilent,
+    ResultHuge,
+    ResultLoop,
     NoMid,
     NoDk,
     NoDl,
@@ -53,9 +69,13 @@ enum class Special {
     Page3,
     Dk12,
     ViewerError,
+    ViewerNotice,
     NoLink,
     PdfError,
     Pdf404,
+    PdfNotice,
+    PdfEmpty,
+    PdfLoop,
     PdfCut,
     PdfReset,
     PdfStall,

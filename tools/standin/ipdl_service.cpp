@@ -2,6 +2,7 @@
 
 #include "tools/standin/pages.h"
 #include "tools/standin/pdf_body.h"
+#include "tools/standin/test_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,10 +21,22 @@ constexpr char kContentPath[] = "/tjcontentdb.ipdl";
 // Only this folder of result pages works; X-MULTI's later paths name others.
 constexpr char kResultFolder[] = "WEB1/";
 
+// X-RESULT-HUGE: far over any bound a client may set for a page.
+constexpr std::uint64_t kHugePageBytes = 256ULL * 1024 * 1024;
+
 HttpResponse Page(std::string html, int status = 200) {
     HttpResponse response;
     response.status = status;
     response.body = std::move(html);
+    return response;
+}
+
+// A redirect back to the address that was asked for: a client that follows
+// redirects without a bound never gets out.
+HttpResponse RedirectToItself(const HttpRequest& request) {
+    HttpResponse response = Page(PlainPage("Moved", "<P>Moved.</P>\r\n"), 302);
+    response.headers.emplace_back("Location",
+                                  request.path + (request.hasQuery ? "?" + request.query : ""));
     return response;
 }
 
@@ -252,10 +265,35 @@ HttpResponse IpdlService::Result(const HttpRequest& request) const {
         return Notice();
     }
     const Special special = m_catalogue.LookUp(document->number).special;
-    if (special == Special::ResultError) {
+    switch (special) {
+    case Special::ResultError:
         return Page(ErrorPage());
+    case Special::ResultNotice:
+        return Notice();
+    case Special::ResultEmpty:
+        return Page("");
+    case Special::ResultSilent: {
+        HttpResponse response;
+        response.delivery.mode = Delivery::Mode::Silent;
+        return response;
     }
-    return Page(ResultPage(Caption(*document), ResultValuesFor(*document, special)));
+    case Special::ResultHuge: {
+        HttpResponse response;
+        response.fillSize = kHugePageBytes;
+        response.fill = FillTestText;
+        return response;
+    }
+    case Special::ResultLoop:
+        return RedirectToItself(request);
+    default:
+        break;
+    }
+    HttpResponse response =
+        Page(ResultPage(Caption(*document), ResultValuesFor(*document, special)));
+    if (special == Special::ResultReset) {
+        response.delivery = {Delivery::Mode::ResetAfter, response.body.size() / 2, 0, 0};
+    }
+    return response;
 }
 
 HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
@@ -283,6 +321,9 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
     if (special == Special::ViewerError) {
         return Page(ErrorPage());
     }
+    if (special == Special::ViewerNotice) {
+        return Notice();
+    }
     const std::string link = "tjcontentdb.ipdl?N0000=502&N0001=" + DocumentToken(*document);
     return Page(ViewerPage(Caption(*document), link,
                            special == Special::NoLink ? PathQuoting::Single : PathQuoting::Double));
@@ -303,6 +344,15 @@ HttpResponse IpdlService::Content(const HttpRequest& request) const {
         return Page(ErrorPage(), 500);
     case Special::Pdf404:
         return Page(PlainPage("Not Found", "<P>The document is not available.</P>\r\n"), 404);
+    case Special::PdfNotice:
+        return Notice();
+    case Special::PdfEmpty: {
+        HttpResponse response = Page("");
+        response.contentType = "application/pdf";
+        return response;
+    }
+    case Special::PdfLoop:
+        return RedirectToItself(request);
     default:
         break;
     }

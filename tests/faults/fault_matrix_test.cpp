@@ -1,0 +1,533 @@
+// Whole jobs through the engine, each meeting one fault: a found number, the
+// faulty one, another found number, with an earlier PDF of the faulty
+// number's name and an earlier line in dl.log already in the save folder.
+// Whatever the fault, the job goes on or ends as it should, every number it
+// finished has its line in dl.log (or the user is told by name that dl.log
+// could not take them), no earlier file is damaged and nothing partial or
+// temporary is left behind.
+#include "engine/closed_port.h"
+#include "engine/job.h"
+#include "engine/job_lines.h"
+#include "engine/result_log.h"
+#include "faults/delayed_action.h"
+#include "faults/file_size_limit.h"
+#include "faults/held_lock.h"
+#include "faults/job_outcome.h"
+#include "faults/ordinary_user.h"
+#include "faults/request_trigger.h"
+#include "faults/whole_job.h"
+#include "support/job_fixture.h"
+#include "tools/standin/pdf_body.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Texts = std::vector<std::string>;
+
+const std::string kFirst = "2000-123456";
+const std::string kLast = "2500001";
+// What the stand-in sends for a number without a size of its own.
+constexpr std::uint64_t kPdfSize = 8192;
+constexpr char kEarlierLog[] = "2008-05-06 14:03:27 2005-123456 Success\r\n";
+
+constexpr char kConnect[] = " Failed to connect, please check the network.";
+constexpr char kServer[] = " Server Error, please try later.";
+constexpr char kCancelled[] = "Downloading cancelled.";
+constexpr char kFinished[] = "Downloading finished.";
+
+// A disk that fills up after this much of any one file: far below the
+// faulty number's PDF of the full-disk row, far above anything else.
+constexpr rlim_t kDiskBytes = 1024 * 1024;
+// A stall or a silent server is in place well before this, and a slow PDF
+// is still arriving.
+constexpr auto kActionDelay = 300ms;
+// A cancel ends a blocked request within about a second; this bound only
+// tells that from the 60 s stall time-out.
+constexpr long kCancelToEndLimitMs = 3000;
+
+std::string Download(const std::string& number) {
+    return number + " Failed to download, please try again.";
+}
+
+// Where the fault comes from, besides the number itself.
+enum class Setting {
+    None,
+    ClosedProxy,        // the job's proxy is a port that nothing listens on
+    OwnStandin,         // a stand-in of the row's own, with standinArgs
+    FullDisk,           // a file size limit of kDiskBytes for the test process
+    FullDiskAtDlLog,    // the same, with dl.log already at the limit
+    ReadOnlySaveFolder, // no entry can be made in the save folder
+    DlLogLocked,        // another process holds dl.log locked while the job ends
+};
+
+// What happens at the start of the request `at` of the faulty number.
+enum class Action {
+    None,
+    Cancel,               // the cancel flag is set there and then
+    CancelSoon,           // the cancel flag is set kActionDelay later
+    StopStandin,          // the row's own stand-in goes away
+    RemoveSaveFolder,     // the save folder is removed with everything in it
+    RemoveSaveFolderSoon, // the same, kActionDelay later
+};
+
+struct FaultRow {
+    const char* name;
+    std::string faulty; // the number between kFirst and kLast
+    Setting setting = Setting::None;
+    Texts standinArgs = {};
+    Action action = Action::None;
+    ServiceRequest at = ServiceRequest::Entry; // entry: the job's one entry request
+    // The sound behaviour:
+    Texts outcomes = {}; // of the numbers taken up, in order
+    Texts boxes = {};    // the worker's message boxes, in order
+    std::string end = {};
+    bool cancelled = false;
+    bool sessionFailed = false;
+    bool logLost = false; // dl.log cannot take the lines; the user is told so
+    // Set where the system does not behave so yet: what goes wrong instead.
+    const char* knownFault = nullptr;
+};
+
+// The row's name is the test's; its faulty number says the rest.
+void PrintTo(const FaultRow& row, std::ostream* out) {
+    *out << row.faulty;
+}
+
+const FaultRow kRows[] = {
+    // The session cannot be opened: nothing is logged, the job ends at once.
+    {.name = "RefusedAtTheEntryRequest",
+     .faulty = "H09-123456",
+     .setting = Setting::ClosedProxy,
+     .end = kConnect,
+     .sessionFailed = true},
+    {.name = "ErrorPageAtTheEntryRequest",
+     .faulty = "H09-123456",
+     .setting = Setting::OwnStandin,
+     .standinArgs = {"--entry-page", "error"},
+     .end = kServer,
+     .sessionFailed = true},
+    {.name = "NoticePageAtTheEntryRequest",
+     .faulty = "H09-123456",
+     .setting = Setting::OwnStandin,
+     .standinArgs = {"--entry-page", "notice"},
+     .end = kServer,
+     .sessionFailed = true},
+    {.name = "CancelAtTheEntryRequest",
+     .faulty = "H09-123456",
+     .action = Action::Cancel,
+     .at = ServiceRequest::Entry,
+     .end = kCancelled,
+     .cancelled = true,
+     .sessionFailed = true},
+
+    // The service goes away in the middle of the job.
+    {.name = "RefusedBetweenNumbers",
+     .faulty = "H09-123456",
+     .setting = Setting::OwnStandin,
+     .action = Action::StopStandin,
+     .at = ServiceRequest::Search,
+     .outcomes = {"Success", "Failed", "Failed"},
+     .boxes = {kConnect, kConnect},
+     .end = kFinished},
+    {.name = "RefusedAtThePdfRequest",
+     .faulty = "H09-123456",
+     .setting = Setting::OwnStandin,
+     .action = Action::StopStandin,
+     .at = ServiceRequest::Pdf,
+     .outcomes = {"Success", "Failed", "Failed"},
+     .boxes = {Download("H09-123456"), kConnect},
+     .end = kFinished},
+
+    // Transfers that break off.
+    {.name = "ResetMidPage",
+     .faulty = "X-RESULT-RESET",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kConnect},
+     .end = kFinished},
+    {.name = "ResetMidPdf",
+     .faulty = "X-PDF-RESET",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-PDF-RESET")},
+     .end = kFinished},
+    {.name = "CutMidPdf",
+     .faulty = "X-PDF-CUT",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-PDF-CUT")},
+     .end = kFinished},
+
+    // A server that stops sending: only a cancel ends these here (the 60 s
+    // stall time-out is too slow for a test).
+    {.name = "StallMidPdfEndedByCancel",
+     .faulty = "X-PDF-STALL",
+     .action = Action::CancelSoon,
+     .at = ServiceRequest::Pdf,
+     .outcomes = {"Success", "Cancelled"},
+     .end = kCancelled,
+     .cancelled = true},
+    {.name = "SilentServerEndedByCancel",
+     .faulty = "X-RESULT-SILENT",
+     .action = Action::CancelSoon,
+     .at = ServiceRequest::Result,
+     .outcomes = {"Success", "Cancelled"},
+     .end = kCancelled,
+     .cancelled = true},
+
+    // Empty bodies.
+    {.name = "EmptyPage",
+     .faulty = "X-RESULT-EMPTY",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kConnect},
+     .end = kFinished},
+    {.name = "EmptyPdf",
+     .faulty = "X-PDF-EMPTY",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-PDF-EMPTY")},
+     .end = kFinished},
+
+    // The service's error and notice pages at each request of a number (the
+    // entry request's are above).
+    {.name = "ErrorPageAtTheSearch",
+     .faulty = "X-SEARCH-ERROR",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kServer},
+     .end = kFinished},
+    {.name = "NoticePageAtTheSearch",
+     .faulty = "X-SEARCH-NOTICE",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kServer},
+     .end = kFinished},
+    {.name = "ErrorPageAtTheResultPage",
+     .faulty = "X-RESULT-ERROR",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kServer},
+     .end = kFinished},
+    {.name = "NoticePageAtTheResultPage",
+     .faulty = "X-RESULT-NOTICE",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kServer},
+     .end = kFinished},
+    {.name = "ErrorPageAtTheViewerPage",
+     .faulty = "X-VIEWER-ERROR",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-VIEWER-ERROR")},
+     .end = kFinished},
+    {.name = "NoticePageAtTheViewerPage",
+     .faulty = "X-VIEWER-NOTICE",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-VIEWER-NOTICE")},
+     .end = kFinished},
+    {.name = "ErrorPageAtThePdf",
+     .faulty = "X-PDF-ERROR",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-PDF-ERROR")},
+     .end = kFinished},
+    {.name = "NotFoundPageAtThePdf",
+     .faulty = "X-PDF-404",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-PDF-404")},
+     .end = kFinished},
+    {.name = "NoticePageAtThePdf",
+     .faulty = "X-PDF-NOTICE",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-PDF-NOTICE")},
+     .end = kFinished,
+     .knownFault = "file mode saves any answer below 400: the notice page replaces the earlier "
+                   "PDF and the number counts as saved (client/fetch.cpp)"},
+
+    // Redirects without end, and a page far over the size bound.
+    {.name = "RedirectLoopAtTheResultPage",
+     .faulty = "X-RESULT-LOOP",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kConnect},
+     .end = kFinished},
+    {.name = "RedirectLoopAtThePdf",
+     .faulty = "X-PDF-LOOP",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("X-PDF-LOOP")},
+     .end = kFinished},
+    {.name = "PageFarOverTheSizeBound",
+     .faulty = "X-RESULT-HUGE",
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {kServer},
+     .end = kFinished},
+
+    // The save folder and dl.log.
+    {.name = "FullDisk",
+     .faulty = "SIZE-8M",
+     .setting = Setting::FullDisk,
+     .outcomes = {"Success", "Failed", "Success"},
+     .boxes = {Download("SIZE-8M")},
+     .end = kFinished},
+    {.name = "ReadOnlySaveFolder",
+     .faulty = "H09-123456",
+     .setting = Setting::ReadOnlySaveFolder,
+     .outcomes = {"Failed", "Failed", "Failed"},
+     .boxes = {Download(kFirst), Download("H09-123456"), Download(kLast)},
+     .end = kFinished,
+     .logLost = true},
+    {.name = "SaveFolderRemovedDuringTheJob",
+     .faulty = "H09-123456",
+     .action = Action::RemoveSaveFolder,
+     .at = ServiceRequest::Pdf,
+     .outcomes = {"Success", "Failed", "Failed"},
+     .boxes = {Download("H09-123456"), Download(kLast)},
+     .end = kFinished,
+     .logLost = true},
+    {.name = "SaveFolderRemovedMidPdf",
+     .faulty = "X-PDF-SLOW",
+     .action = Action::RemoveSaveFolderSoon,
+     .at = ServiceRequest::Pdf,
+     .outcomes = {"Success", "Failed", "Failed"},
+     .boxes = {Download("X-PDF-SLOW"), Download(kLast)},
+     .end = kFinished,
+     .logLost = true},
+    {.name = "FullDiskAtDlLog",
+     .faulty = "H09-123456",
+     .setting = Setting::FullDiskAtDlLog,
+     .outcomes = {"Success", "Success", "Success"},
+     .end = kFinished,
+     .logLost = true},
+    {.name = "DlLogLockedByAnotherProcess",
+     .faulty = "H09-123456",
+     .setting = Setting::DlLogLocked,
+     .outcomes = {"Success", "Success", "Success"},
+     .end = kFinished,
+     .logLost = true},
+
+    // A cancel at each request of a number (the entry request's is above).
+    {.name = "CancelAtTheSearch",
+     .faulty = "H09-123456",
+     .action = Action::Cancel,
+     .at = ServiceRequest::Search,
+     .outcomes = {"Success", "Cancelled"},
+     .end = kCancelled,
+     .cancelled = true},
+    {.name = "CancelAtTheResultPage",
+     .faulty = "H09-123456",
+     .action = Action::Cancel,
+     .at = ServiceRequest::Result,
+     .outcomes = {"Success", "Cancelled"},
+     .end = kCancelled,
+     .cancelled = true},
+    {.name = "CancelAtTheViewerPage",
+     .faulty = "H09-123456",
+     .action = Action::Cancel,
+     .at = ServiceRequest::Viewer,
+     .outcomes = {"Success", "Cancelled"},
+     .end = kCancelled,
+     .cancelled = true},
+    {.name = "CancelAtThePdf",
+     .faulty = "H09-123456",
+     .action = Action::Cancel,
+     .at = ServiceRequest::Pdf,
+     .outcomes = {"Success", "Cancelled"},
+     .end = kCancelled,
+     .cancelled = true},
+};
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// What dl.log holds before the job: one line of an earlier job, or as many
+// as take it up to the disk's limit.
+std::string EarlierLog(const FaultRow& row) {
+    std::string log = kEarlierLog;
+    while (row.setting == Setting::FullDiskAtDlLog && log.size() < kDiskBytes) {
+        log += kEarlierLog;
+    }
+    return log;
+}
+
+// Recognisably not what the stand-in sends for the number.
+std::string EarlierPdf(const std::string& number) {
+    return "%PDF-1.4\n% an earlier copy of " + number + "\n%%EOF\n";
+}
+
+class FaultMatrixTest : public JobTest, public ::testing::WithParamInterface<FaultRow> {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        g_strResultLog.clear();
+    }
+    void TearDown() override {
+        g_strResultLog.clear();
+        JobTest::TearDown();
+    }
+
+    std::string PdfName(const std::string& number) const { return "A_" + number + ".pdf"; }
+    std::string DlLog() { return Box().File("dl.log"); }
+
+    // The job in this process, or, for a read-only save folder while the
+    // tests run as root, in a child under an ordinary user.
+    JobOutcome Run(const FaultRow& row, const DelayedAction& later) {
+        if (row.setting != Setting::ReadOnlySaveFolder) {
+            return RunWholeJob(Job(), Window(),
+                               row.action == Action::CancelSoon ? &later : nullptr);
+        }
+        EXPECT_EQ(::chmod(Box().Path().c_str(), 0555), 0);
+        if (::geteuid() != 0) {
+            return RunWholeJob(Job(), Window());
+        }
+        std::string error;
+        const std::optional<std::string> bytes =
+            RunAsOrdinaryUser([this] { return Encode(RunWholeJob(Job(), Window())); }, error);
+        JobOutcome outcome;
+        EXPECT_TRUE(bytes && Decode(*bytes, outcome)) << error;
+        return outcome;
+    }
+
+    std::unique_ptr<StandinServer> m_ownStandin;
+};
+
+TEST_P(FaultMatrixTest, JobMeetsTheFault) {
+    const FaultRow& row = GetParam();
+    if (row.knownFault != nullptr) {
+        RecordProperty("known_fault", row.knownFault);
+    }
+    SCOPED_TRACE(row.knownFault != nullptr ? std::string("known fault: ") + row.knownFault
+                                           : std::string("row ") + row.name);
+    const Texts numbers{kFirst, row.faulty, kLast};
+    Job().m_arrNumbers = numbers;
+    const std::string saveFolder = Box().Path();
+    const std::string earlierPdf = Box().File(PdfName(row.faulty));
+    Sandbox::WriteFile(earlierPdf, EarlierPdf(row.faulty));
+    const std::string earlierLog = EarlierLog(row);
+    Sandbox::WriteFile(DlLog(), earlierLog);
+
+    if (row.setting == Setting::OwnStandin) {
+        m_ownStandin = std::make_unique<StandinServer>(row.standinArgs);
+        Job().m_strProxy = m_ownStandin->ProxyList();
+    }
+    if (row.setting == Setting::ClosedProxy) {
+        Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(ClosedPort());
+    }
+
+    const auto removeSaveFolder = [saveFolder] { std::filesystem::remove_all(saveFolder); };
+    DelayedAction later(kActionDelay, [&] {
+        if (row.action == Action::CancelSoon) {
+            g_bCancelRequested = true;
+        } else {
+            removeSaveFolder();
+        }
+    });
+    std::function<void()> action;
+    switch (row.action) {
+    case Action::None:
+        break;
+    case Action::Cancel:
+        action = [] { g_bCancelRequested = true; };
+        break;
+    case Action::CancelSoon:
+    case Action::RemoveSaveFolderSoon:
+        action = [&later] { later.Start(); };
+        break;
+    case Action::StopStandin:
+        action = [this] { m_ownStandin.reset(); };
+        break;
+    case Action::RemoveSaveFolder:
+        action = removeSaveFolder;
+        break;
+    }
+    // The faulty number comes second: its requests are the second of their
+    // kind, after those of kFirst.
+    const RequestTrigger trigger(row.at, row.at == ServiceRequest::Entry ? 1 : 2, action);
+
+    std::optional<FileSizeLimit> diskFull;
+    std::optional<HeldLock> dlLogLock;
+    if (row.setting == Setting::FullDisk || row.setting == Setting::FullDiskAtDlLog) {
+        diskFull.emplace(kDiskBytes);
+        ASSERT_TRUE(diskFull->Set());
+    }
+    if (row.setting == Setting::DlLogLocked) {
+        dlLogLock.emplace(DlLog());
+        ASSERT_TRUE(dlLogLock->Held());
+    }
+    const JobOutcome outcome = Run(row, later);
+    diskFull.reset();
+    dlLogLock.reset();
+
+    // How the job went on or ended.
+    Texts lines;
+    for (std::size_t i = 0; i < row.outcomes.size(); ++i) {
+        lines.push_back(numbers[i] + " " + row.outcomes[i]);
+    }
+    EXPECT_EQ(LinesWithoutStamps(outcome.m_strResultLines), lines);
+    EXPECT_EQ(outcome.m_arrBoxes, row.boxes);
+    Texts shown{row.end};
+    if (row.logLost) {
+        shown.push_back("Failed to write the result log " + DlLog() + ".");
+    }
+    EXPECT_EQ(outcome.m_arrShown, shown);
+    EXPECT_EQ(outcome.m_bCancelRequested, row.cancelled);
+    EXPECT_EQ(outcome.m_bSessionFailed, row.sessionFailed);
+    EXPECT_EQ(outcome.m_bResultLogWritten, !row.logLost);
+    // One WM_JOB_PROGRESS per number taken up and one more at a normal end;
+    // WM_JOB_FINISHED once, last.
+    const std::string finished = "post:" + std::to_string(WM_JOB_FINISHED);
+    const std::string progress = "post:" + std::to_string(WM_JOB_PROGRESS);
+    ASSERT_FALSE(outcome.m_arrPosts.empty());
+    EXPECT_EQ(outcome.m_arrPosts.back().rfind(finished, 0), 0u) << outcome.m_arrPosts.back();
+    EXPECT_EQ(std::count_if(outcome.m_arrPosts.begin(), outcome.m_arrPosts.end(),
+                            [&](const std::string& post) { return post.rfind(progress, 0) == 0; }),
+              static_cast<long>(row.outcomes.size() + (row.end == kFinished ? 1 : 0)));
+    if (row.action != Action::None) {
+        EXPECT_TRUE(trigger.Fired()) << "the fault never came";
+    }
+    if (row.action == Action::CancelSoon) {
+        EXPECT_GE(outcome.m_nCancelToEndMs, 0) << "the job ended before the cancel";
+        EXPECT_LT(outcome.m_nCancelToEndMs, kCancelToEndLimitMs);
+        RecordProperty("cancel_to_end_ms", std::to_string(outcome.m_nCancelToEndMs));
+    }
+
+    // What is left in the save folder.
+    if (row.action == Action::RemoveSaveFolderSoon) {
+        EXPECT_TRUE(later.DoneAt()) << "the job ended before the save folder went";
+    }
+    if (row.action == Action::RemoveSaveFolder || row.action == Action::RemoveSaveFolderSoon) {
+        EXPECT_FALSE(Exists(saveFolder)) << "something made the removed save folder again";
+        return;
+    }
+    EXPECT_EQ(Sandbox::ReadFile(DlLog()),
+              earlierLog + (row.logLost ? std::string() : outcome.m_strResultLines));
+    Texts files{"dl.log"};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const bool saved = i < row.outcomes.size() && row.outcomes[i] == "Success";
+        if (saved) {
+            EXPECT_EQ(Sandbox::ReadFile(Box().File(PdfName(numbers[i]))),
+                      PdfBody("A", numbers[i], kPdfSize))
+                << PdfName(numbers[i]);
+        }
+        if (saved || numbers[i] == row.faulty) {
+            files.push_back(PdfName(numbers[i]));
+        }
+    }
+    if (row.outcomes.size() < 2 || row.outcomes[1] != "Success") {
+        EXPECT_EQ(Sandbox::ReadFile(earlierPdf), EarlierPdf(row.faulty)) << "the earlier PDF";
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(Box().ListFiles(), files) << "no partial or temporary file, no temporary folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrixTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<FaultRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
