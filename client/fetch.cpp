@@ -43,6 +43,42 @@ struct CurlEasyDeleter {
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 
+struct CurlMultiDeleter {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
+
+// curl_easy_perform waits up to a second while no data comes before the
+// progress callback sees a cancel; short waits of our own let a cancel end a
+// stalled transfer at once.
+constexpr int kCancelCheckMs = 50;
+
+// curl_easy_perform with short waits: the transfer, run to its end.
+CURLcode Perform(CURL* curl) {
+    CurlMulti multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) {
+        return CURLE_OUT_OF_MEMORY;
+    }
+    int running = 1;
+    CURLMcode status = CURLM_OK;
+    while (status == CURLM_OK) {
+        status = curl_multi_perform(multi.get(), &running);
+        if (status != CURLM_OK || running == 0) {
+            break;
+        }
+        status = curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    CURLcode result = status == CURLM_OK ? CURLE_OK : CURLE_RECV_ERROR;
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+            result = message->data.result;
+        }
+    }
+    curl_multi_remove_handle(multi.get(), curl);
+    return result;
+}
+
 // "HTTP=HTTP://server:port" names the proxy for http requests; libcurl wants
 // the address part alone.
 std::string ProxyAddress(const std::string& proxyList) {
@@ -78,8 +114,9 @@ public:
         return static_cast<Transfer*>(self)->Body(data, size * count) ? size * count : 0;
     }
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        // Also called about once a second while nothing arrives, so a cancel
-        // ends a request that is blocked connecting or waiting for data.
+        // Also called at every short wait of Perform while nothing arrives,
+        // so a cancel ends a request that is blocked connecting or waiting
+        // for data.
         auto* transfer = static_cast<Transfer*>(self);
         if (g_bCancelRequested) {
             transfer->Fail(kMsgCancelled);
@@ -291,7 +328,7 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
     }
     Transfer transfer(curl.get(), text, filePath, toFile);
     ConfigureRequest(curl.get(), verb, *address, body, transfer);
-    const CURLcode code = curl_easy_perform(curl.get());
+    const CURLcode code = Perform(curl.get());
 
     // The end of data counts as one more read: a cancel seen there wins.
     if (code == CURLE_OK && g_bCancelRequested) {
