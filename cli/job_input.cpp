@@ -1,11 +1,5 @@
 #include "cli/job_input.h"
 
-#include "data/kinds.h"
-#include "engine/job.h"
-#include "files/ascii_path.h"
-
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +8,6 @@
 #include <memory>
 
 namespace {
-
-constexpr char kMsgTooManyNumbers[] = "Max tasks is 30!";
-constexpr char kMsgNoNumbers[] = "Please input patents.";
-constexpr char kMsgNoFolder[] = "Please choose a path to keep documents.";
-constexpr char kMsgNoSuchFolder[] = "The path doesn't exist.";
-constexpr char kMsgNotAscii[] = "Please make sure the path is in English!";
-constexpr char kMsgProxyIncomplete[] = "Please input server IP and server port.";
-
-// The numbers box hands over at most this many characters of a line.
-constexpr std::size_t kMaxLineChars = 1024;
-
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 CheckedInput Refuse(std::string message) {
     return {std::nullopt, std::move(message)};
@@ -112,35 +94,17 @@ std::string CurrentDirectory() {
     return error ? std::string() : path.string();
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 } // namespace
 
-bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers) {
-    line = line.substr(0, std::min(line.find('\0'), kMaxLineChars));
-    const std::size_t last = line.find_last_not_of(kWhiteSpace);
-    if (last == std::string_view::npos) {
-        return true;
-    }
-    if (numbers.size() == MAX_JOB_NUMBERS) {
-        return false;
-    }
-    numbers.emplace_back(line.substr(0, last + 1));
-    return true;
-}
-
 CheckedInput CheckJobInput(const CliOptions& options) {
-    JobInput input;
+    EnteredInput entered;
     for (const std::string& argument : options.numbers) {
-        if (!AddNumbersFromArgument(argument, input.numbers)) {
+        if (!AddNumbersFromArgument(argument, entered.numbers)) {
             return Refuse(kMsgTooManyNumbers);
         }
     }
     if (options.numbersFile) {
-        const FileResult read = AddNumbersFromFile(*options.numbersFile, input.numbers);
+        const FileResult read = AddNumbersFromFile(*options.numbersFile, entered.numbers);
         switch (read.outcome) {
         case FileOutcome::Read:
             break;
@@ -151,35 +115,15 @@ CheckedInput CheckJobInput(const CliOptions& options) {
                           std::strerror(read.error));
         }
     }
-    if (input.numbers.empty()) {
-        return Refuse(kMsgNoNumbers);
-    }
-
-    input.saveFolder = options.saveFolder ? *options.saveFolder : CurrentDirectory();
-    if (input.saveFolder.empty()) {
-        return Refuse(kMsgNoFolder);
-    }
-    if (!IsFolder(input.saveFolder)) {
-        return Refuse(kMsgNoSuchFolder);
-    }
-    if (!IsAsciiPath(input.saveFolder)) {
-        return Refuse(kMsgNotAscii);
-    }
-
-    input.accessType = INTERNET_OPEN_TYPE_PRECONFIG;
+    entered.saveFolder = options.saveFolder ? *options.saveFolder : CurrentDirectory();
     if (options.proxy) {
         // The port follows the last colon; server and port are taken as typed.
         const std::string& proxy = *options.proxy;
         const std::size_t colon = proxy.rfind(':');
-        const std::string server = proxy.substr(0, colon);
-        const std::string port = colon == std::string::npos ? "" : proxy.substr(colon + 1);
-        if (server.empty() || port.empty()) {
-            return Refuse(kMsgProxyIncomplete);
-        }
-        input.proxyList = "HTTP=HTTP://" + server + ":" + port;
-        input.accessType = INTERNET_OPEN_TYPE_PROXY;
+        entered.useProxy = true;
+        entered.proxyServer = proxy.substr(0, colon);
+        entered.proxyPort = colon == std::string::npos ? "" : proxy.substr(colon + 1);
     }
-
-    input.kindCode = std::string(g_strKindCodes.at(options.kindRow));
-    return {std::move(input), {}};
+    entered.kindRow = options.kindRow;
+    return CheckEnteredInput(std::move(entered));
 }

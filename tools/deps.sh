@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkgconf
     qt6-base-dev libcurl4-openssl-dev libboost-regex-dev
     libgtest-dev googletest
-    xvfb xauth fonts-dejavu-core curl
+    xvfb xauth xdotool fonts-dejavu-core curl
     "$@"
 )
 

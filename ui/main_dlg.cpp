@@ -1,13 +1,16 @@
 #include "ui/main_dlg.h"
 
 #include "data/kinds.h"
+#include "engine/job.h"
 #include "files/browse_folder.h"
+#include "files/temp_folder.h"
 #include "settings.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
 #include "ui/dialog_builder.h"
 #include "ui/dialog_templates.h"
 #include "ui/drop_down_list.h"
+#include "ui/job_window_bridge.h"
 #include "ui/notify_label.h"
 #include "ui/online_help.h"
 #include "ui/resource.h"
@@ -54,6 +57,7 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(LoadAppIcon()) {
     m_comboType = GetDlgItem<DropDownList>("IDC_TYPE");
     m_editSaveFolder = GetDlgItem<QLineEdit>("IDC_SAVE_FOLDER");
 
+    connect(m_btnDownload, &QPushButton::clicked, this, &CMainDlg::OnDownload);
     connect(GetDlgItem<QPushButton>("IDC_CLOSE_BUTTON"), &QPushButton::clicked, this,
             &CMainDlg::OnCloseButton);
     connect(GetDlgItem<QPushButton>("IDC_BROWSE"), &QPushButton::clicked, this,
@@ -67,6 +71,10 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(LoadAppIcon()) {
             &CMainDlg::OnHelpLink);
 
     OnInitDialog();
+}
+
+CMainDlg::~CMainDlg() {
+    EndJobNow();
 }
 
 void CMainDlg::OnInitDialog() {
@@ -152,9 +160,4 @@ void CMainDlg::OnHelpLink() {
 
 void CMainDlg::OnDropdownType() {
     m_comboType->view()->setMinimumWidth(kDroppedKindListWidth);
-}
-
-void CMainDlg::OnClose(QCloseEvent* event) {
-    event->accept();
-    done(QDialog::Rejected);
 }

@@ -5,9 +5,15 @@
 #include <QDialog>
 #include <QIcon>
 
+#include <memory>
 #include <string>
+#include <thread>
 
+struct DownloadJob;
+struct JobProgress;
 class DropDownList;
+class JobTempFolder;
+class JobWindowBridge;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
@@ -19,6 +25,9 @@ class CMainDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CMainDlg(QWidget* parent = nullptr);
+    // Ends a job that still runs, as closing the window does, so that no
+    // worker outlives the window.
+    ~CMainDlg() override;
 
     // Copies the proxy check box and the server and port texts into the three
     // value members (save true), or the members into the controls (false).
@@ -36,12 +45,17 @@ public:
     std::string m_strProxyPort;            // text of IDC_PROXY_PORT
     bool m_bUseProxy = false;              // check state of IDC_USE_PROXY
     QIcon m_hIcon;                         // IDR_MAINFRAME
+    // The worker of the job that was last started; joined and released when
+    // the job ends.
+    std::unique_ptr<std::thread> m_pWorkerThread;
 
 protected:
     // Escape would end the dialog at once; it asks to close instead, so that
     // every way out passes OnClose.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    // The worker's notifications.
+    void customEvent(QEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -52,6 +66,22 @@ private:
     void OnHelpLink();
     void OnDropdownType();
     void OnClose(QCloseEvent* event);
+    void OnDownload();
+    void OnJobProgress(const JobProgress& values);
+    void OnJobFinished();
+
+    // The Download command's two branches.
+    void CancelJob();
+    void StartJob();
+    // Ends the running job at once, whatever the worker is doing.
+    void EndJobNow();
 
     template <class Control> Control* GetDlgItem(const char* symbol) const;
+
+    // The current job's record (g_pJob), the window operations it reaches
+    // and its temporary folder; they live from the Download command to the
+    // end of the job.
+    std::unique_ptr<DownloadJob> m_pJob;
+    std::unique_ptr<JobWindowBridge> m_pJobWindow;
+    std::unique_ptr<JobTempFolder> m_pTempFolder;
 };

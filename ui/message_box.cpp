@@ -9,19 +9,19 @@ MessageBoxHook& Hook() {
     return hook;
 }
 
-QMessageBox::StandardButton Run(QMessageBox& box) {
+} // namespace
+
+QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
     if (Hook()) {
         return Hook()(box);
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-} // namespace
-
 void ShowStandardMessage(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, owner);
-    Run(box);
+    RunMessageBox(box);
 }
 
 void SetMessageBoxHookForTesting(MessageBoxHook hook) {

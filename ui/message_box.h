@@ -13,6 +13,10 @@ class QWidget;
 // application's name, and returns when the user has closed it.
 void ShowStandardMessage(QWidget* owner, const QString& text);
 
+// Runs a box that the caller has built, modally or through the test hook,
+// and returns the button that closed it.
+QMessageBox::StandardButton RunMessageBox(QMessageBox& box);
+
 // While set, every box is built as usual and handed to the hook instead of
 // being shown; the hook's answer is taken as the user's. An empty hook puts
 // the real boxes back.

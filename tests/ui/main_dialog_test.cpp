@@ -6,6 +6,7 @@
 #include "ui/about_dlg.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_dlg.h"
+#include "ui/message_box.h"
 #include "ui/resource.h"
 
 #include <QtTest>
@@ -86,6 +87,8 @@ private:
 void MainDialogTest::init() {
     // Browse must never open a real picker here.
     SetFolderPickerHookForTesting([](QWidget*, const QString&) { return QString(); });
+    // Enter presses Download, which refuses the empty numbers box with a box.
+    SetMessageBoxHookForTesting([](QMessageBox&) { return QMessageBox::Ok; });
     m_dlg = std::make_unique<CMainDlg>();
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
@@ -94,6 +97,7 @@ void MainDialogTest::init() {
 void MainDialogTest::cleanup() {
     m_dlg.reset();
     SetFolderPickerHookForTesting({});
+    SetMessageBoxHookForTesting({});
 }
 
 void MainDialogTest::controlsOfTheTemplate() {

@@ -1,5 +1,7 @@
 #include "tools/standin/ipdl_service.h"
 
+#include "tools/standin/fnv1a.h"
+
 #include "tools/standin/pages.h"
 #include "tools/standin/pdf_body.h"
 #include "tools/standin/test_text.h"
@@ -42,15 +44,6 @@ HttpResponse RedirectToItself(const HttpRequest& request) {
 
 std::string Caption(const DocumentId& document) {
     return HtmlEscape(document.code + " " + document.number);
-}
-
-std::uint64_t Fnv1a(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
 }
 
 // The result page's values for a document: MID and DK vary with the document,

@@ -1,5 +1,7 @@
 #include "tools/standin/pdf_body.h"
 
+#include "tools/standin/fnv1a.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -14,15 +16,6 @@ constexpr std::size_t kTrailerSize = sizeof(kTrailer) - 1;
 // A power of two, so that a 64 KiB block is a whole number of periods.
 constexpr std::size_t kPatternSize = 4096;
 constexpr std::size_t kLineLength = 64;
-
-std::uint64_t Fnv1a(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 
 // The comment keeps to one line whatever the number holds.
 std::string CommentLine(const std::string& code, const std::string& number) {

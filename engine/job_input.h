@@ -1,0 +1,57 @@
+// The checks that start a job, in the Download command's order and with its
+// messages, shared by the window and the terminal front end.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr char kMsgTooManyNumbers[] = "Max tasks is 30!";
+inline constexpr char kMsgNoNumbers[] = "Please input patents.";
+inline constexpr char kMsgNoFolder[] = "Please choose a path to keep documents.";
+inline constexpr char kMsgNoSuchFolder[] = "The path doesn't exist.";
+inline constexpr char kMsgNotAscii[] = "Please make sure the path is in English!";
+inline constexpr char kMsgProxyIncomplete[] = "Please input server IP and server port.";
+
+// A line of the numbers box is read up to this many characters.
+inline constexpr std::size_t kMaxLineChars = 1024;
+
+// What the user entered, the numbers already collected line by line.
+struct EnteredInput {
+    std::vector<std::string> numbers;
+    std::string saveFolder; // as typed
+    bool useProxy = false;
+    std::string proxyServer; // taken as typed, looked at only when useProxy
+    std::string proxyPort;
+    std::size_t kindRow = 0; // row of the document kind table
+};
+
+// What a job is built from once every check has passed.
+struct JobInput {
+    std::string kindCode;
+    std::vector<std::string> numbers;
+    std::string saveFolder;
+    std::string proxyList; // empty, or "HTTP=HTTP://" + server + ":" + port
+    int accessType = 0;
+};
+
+struct CheckedInput {
+    std::optional<JobInput> input; // nothing when the input is refused
+    std::string refusal;           // the message for the user
+};
+
+// Adds the number that the text of one line gives, if any: the text up to a
+// zero byte, trailing white space removed, leading kept; a blank text adds
+// nothing. False when it would be the 31st number.
+bool AddNumberText(std::string_view text, std::vector<std::string>& numbers);
+
+// AddNumberText of the line's first kMaxLineChars bytes.
+bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers);
+
+// The checks after the numbers have been collected, in order: at least one
+// number, a save folder, that it is an existing folder, that its path passes
+// IsAsciiPath, a complete proxy when one is asked for. The first that fails
+// gives its message. kindRow must be a row of the kind table.
+CheckedInput CheckEnteredInput(EnteredInput entered);

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# A job as a user runs it: the real program under Xvfb, driven by X input.
+# The numbers are typed into the box, the save folder into its field, the
+# proxy pointed at the stand-in, Download pressed and the closing message
+# answered; then the PDF files, dl.log and the opening of the save folder are
+# checked on disk. Usage: download_job.sh PROGRAM STANDIN
+set -euo pipefail
+
+program=$(realpath "$1")
+standin=$(realpath "$2")
+
+if ! command -v xdotool >/dev/null; then
+    echo "SKIP: xdotool (Debian package xdotool) is not installed"
+    exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        echo "--- $log" >&2
+        tail -n 20 "$log" >&2 || true
+    done
+    exit 1
+}
+
+# Waits up to 30 s for a condition given as a command.
+wait_for() {
+    local i
+    for i in $(seq 300); do
+        if "$@"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# A display of our own: Xvfb picks a free number and reports it on fd 3.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+
+# Nothing of the user's: no running copy, no settings, no desktop.
+export XDG_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir "$HOME"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
+# A sanitizer build checks for leaks at the end; those of libdbus, which Qt's
+# X11 platform loads, are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
+# A request that missed the stand-in would end here, on loopback.
+export http_proxy=http://127.0.0.1:1
+unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
+
+"$standin" --port 0 --log "$work/requests.txt" >"$work/standin.log" 2>&1 &
+pids+=($!)
+listening() { grep -q 'listening on 127.0.0.1:' "$work/standin.log"; }
+wait_for listening || fail "the stand-in did not start"
+port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/standin.log" | head -n 1)
+
+# The only program on the PATH: an xdg-open that records what it was asked
+# to open, so the save folder opens in no file manager.
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/opened.txt"
+STUB
+chmod +x "$work/bin/xdg-open"
+
+save="$work/save folder"
+mkdir "$save"
+
+(cd "$HOME" && exec env PATH="$work/bin" "$program") >"$work/quillmere.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+
+# The main window by its caption; message boxes carry the program's name.
+visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+# xdotool matches names regardless of case.
+main_window() { visible_windows '^Quillmere$' | while read -r id; do
+    [ "$(xdotool getwindowname "$id")" = Quillmere ] && echo "$id"; done | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for has_main_window || fail "no main window"
+window=$(main_window)
+focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+keys() { xdotool key --delay 50 "$@"; }
+type_text() { xdotool type --delay 30 -- "$1"; }
+sleep 0.5
+focus "$window"
+
+# The focus starts on Download; the tab order is Download, Close, save
+# folder, Browse, kind, numbers, "Proxy Server", server, port.
+keys Tab Tab ctrl+a
+type_text "$save"
+keys Tab Tab Tab
+type_text "H09-123456"
+keys Return
+type_text "  2000-123456 "
+keys Return Return
+type_text "2500001"
+keys Tab space Tab
+type_text "127.0.0.1"
+keys Tab
+type_text "$port"
+# Enter in a field presses the default button, Download.
+keys Return
+
+# The closing message: the only visible window besides the main one.
+message_box() { visible_windows '^quillmere$' | grep -vx "$window" | head -n 1; }
+has_message_box() { [ -n "$(message_box)" ]; }
+wait_for has_message_box || fail "no closing message"
+box=$(message_box)
+[ -e "$save/dl.log" ] && fail "dl.log was written before the closing message was answered"
+focus "$box"
+keys Return
+
+lines_in_log() { [ "$(grep -c . "$save/dl.log" 2>/dev/null)" = 3 ]; }
+wait_for lines_in_log || fail "dl.log does not hold three lines"
+wait_for test -s "$work/opened.txt" || fail "the save folder was not opened"
+
+for file in "A_H09-123456.pdf" "A_  2000-123456.pdf" "A_2500001.pdf"; do
+    head -c 8 "$save/$file" | grep -q '^%PDF-1\.4' || fail "$file is not a PDF"
+done
+[ ! -e "$save/temp" ] || fail "the temporary folder is left"
+stamp='[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} '
+expected=$(printf '%s\r\n' "H09-123456 Success" "  2000-123456 Success" "2500001 Success")
+actual=$(sed -E "s/^$stamp//" "$save/dl.log")
+[ "$actual" = "$expected" ] || fail "dl.log: $(cat -A "$save/dl.log")"
+[ "$(grep -cE "^$stamp" "$save/dl.log")" = 3 ] || fail "dl.log lines without a time stamp"
+grep -qx "file://$(printf '%s' "$save" | sed 's/ /%20/g')" "$work/opened.txt" ||
+    fail "opened: $(cat "$work/opened.txt")"
+# Every request went through the proxy, for the service's own host names.
+grep -c '^http://www4\.ipdl\.inpit\.go\.jp/tjcontentdb\.ipdl' "$work/requests.txt" |
+    grep -qx 3 || fail "requests: $(cut -f1 "$work/requests.txt")"
+echo "PASS: three numbers typed, downloaded through the proxy, dl.log written, folder opened"
+
+# No job runs: Escape closes the window without a question and the program ends.
+focus "$window"
+keys Escape
+wait_for_exit() { ! kill -0 "$pid" 2>/dev/null; }
+wait_for wait_for_exit || fail "the program did not end"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "PASS: the window closed and the program ended"

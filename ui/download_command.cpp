@@ -1,0 +1,123 @@
+// The Download button: starts a job from what the user entered, or, while a
+// job runs, offers to cancel it.
+#include "ui/main_dlg.h"
+
+#include "engine/job.h"
+#include "engine/job_input.h"
+#include "engine/worker.h"
+#include "files/temp_folder.h"
+#include "ui/confirm_box.h"
+#include "ui/drop_down_list.h"
+#include "ui/job_window_bridge.h"
+#include "ui/message_box.h"
+#include "ui/progress_position.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+// The text of a line as the numbers box hands it over: its first
+// kMaxLineChars characters, never half of a character outside the BMP.
+std::string LineText(const QTextBlock& block) {
+    QString text = block.text();
+    if (text.size() > static_cast<qsizetype>(kMaxLineChars)) {
+        qsizetype length = static_cast<qsizetype>(kMaxLineChars);
+        if (text.at(length - 1).isHighSurrogate()) {
+            --length;
+        }
+        text.truncate(length);
+    }
+    return text.toStdString();
+}
+
+// Collects the numbers of the box's lines with the line each came from.
+// False when a 31st number is met.
+bool CollectNumbers(const QTextDocument& document, std::vector<std::string>& numbers,
+                    std::vector<int>& lines) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const std::size_t before = numbers.size();
+        if (!AddNumberText(LineText(block), numbers)) {
+            return false;
+        }
+        if (numbers.size() > before) {
+            lines.push_back(block.blockNumber());
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void CMainDlg::OnDownload() {
+    if (g_bDownloading) {
+        CancelJob();
+    } else {
+        StartJob();
+    }
+}
+
+void CMainDlg::CancelJob() {
+    // The box leaves the event loop running, so the job may end before the
+    // answer; an OK then must not reach the next job.
+    if (ConfirmBox(this, QStringLiteral("Confirm to cancel?")) && g_bDownloading) {
+        g_bCancelRequested = true;
+    }
+}
+
+void CMainDlg::StartJob() {
+    UpdateData(true);
+
+    EnteredInput entered;
+    std::vector<int> lines;
+    if (!CollectNumbers(*m_editPatents->document(), entered.numbers, lines)) {
+        ShowStandardMessage(this, QString::fromUtf8(kMsgTooManyNumbers));
+        return;
+    }
+    entered.saveFolder = QFile::encodeName(m_editSaveFolder->text()).toStdString();
+    entered.useProxy = m_bUseProxy;
+    entered.proxyServer = m_strProxyServer;
+    entered.proxyPort = m_strProxyPort;
+    entered.kindRow = static_cast<std::size_t>(m_comboType->currentIndex());
+    CheckedInput checked = CheckEnteredInput(std::move(entered));
+    if (!checked.input) {
+        ShowStandardMessage(this, QString::fromStdString(checked.refusal));
+        return;
+    }
+    JobInput& input = *checked.input;
+
+    m_pJobWindow = std::make_unique<JobWindowBridge>(*this, *m_staticStatus, *m_progress);
+    m_pJob = std::make_unique<DownloadJob>();
+    DownloadJob& job = *m_pJob;
+    g_pJob = &job;
+    job.m_hWndNotify = m_pJobWindow.get();
+    job.m_pStatusWnd = m_pJobWindow.get();
+    job.m_pProgressCtrl = m_pJobWindow.get();
+    job.m_strKindCode = std::move(input.kindCode);
+    job.m_arrNumbers = std::move(input.numbers);
+    job.m_strSaveFolder = std::move(input.saveFolder);
+    job.m_strTempFolder = job.m_strSaveFolder + "/temp/";
+    job.m_strProxy = std::move(input.proxyList);
+    job.m_nAccessType = input.accessType;
+    job.m_arrNumberLines = std::move(lines);
+
+    // Made only where nothing of that name exists yet, so that the end of the
+    // job removes the job's own folder and never one of the user's.
+    m_pTempFolder = std::make_unique<JobTempFolder>(job.m_strTempFolder);
+    m_pTempFolder->Create();
+
+    m_btnDownload->setText(QStringLiteral("Cancel"));
+    g_bDownloading = true;
+    m_pWorkerThread = std::make_unique<std::thread>(DownloadThreadProc, &job);
+
+    // The worker's own updates wait for this thread, so these come first.
+    m_staticStatus->setText(QStringLiteral("Downloading......"));
+    m_progress->setRange(1, 100);
+    SetProgressPosition(*m_progress, 0);
+}

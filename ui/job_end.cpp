@@ -1,0 +1,117 @@
+// The window's side of a running job: the colours of the numbers' lines, the
+// end of the job, and closing the window while a job runs.
+#include "ui/main_dlg.h"
+
+#include "engine/job.h"
+#include "engine/job_end.h"
+#include "files/temp_folder.h"
+#include "ui/confirm_box.h"
+#include "ui/job_events.h"
+#include "ui/job_window_bridge.h"
+#include "ui/line_colour.h"
+#include "ui/message_box.h"
+#include "ui/open_folder.h"
+#include "ui/progress_position.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+const QColor kHandledColour(255, 0, 0);
+const QColor kSucceededColour(0, 255, 0);
+
+// The line of the numbers box that number index of job came from.
+int LineOfNumber(const DownloadJob& job, int index) {
+    const auto at = static_cast<std::size_t>(index);
+    return index >= 0 && at < job.m_arrNumberLines.size() ? job.m_arrNumberLines[at] : index;
+}
+
+} // namespace
+
+void CMainDlg::customEvent(QEvent* event) {
+    if (event->type() == kJobProgressEvent) {
+        OnJobProgress(static_cast<const JobEvent*>(event)->Values());
+    } else if (event->type() == kJobFinishedEvent) {
+        OnJobFinished();
+    } else {
+        QDialog::customEvent(event);
+    }
+}
+
+void CMainDlg::OnJobProgress(const JobProgress& values) {
+    if (g_pJob == nullptr || !m_pJob) {
+        return;
+    }
+    const DownloadJob& job = *m_pJob;
+    if (values.m_bSucceeded && !values.m_strPrevNumber.empty()) {
+        ColourLine(*m_editPatents, LineOfNumber(job, values.m_nIndex - 1), kSucceededColour);
+    }
+    if (values.m_nIndex < static_cast<int>(job.m_arrNumbers.size())) {
+        ColourLine(*m_editPatents, LineOfNumber(job, values.m_nIndex), kHandledColour);
+    }
+}
+
+void CMainDlg::OnJobFinished() {
+    if (!g_bDownloading || !m_pJob) {
+        return;
+    }
+
+    // Released first: a worker that waits for this thread is woken and every
+    // later window operation returns at once, so the join cannot deadlock.
+    // A worker inside a request sees the cancel flag within about a second.
+    m_pJobWindow->Release();
+    m_pWorkerThread->join();
+    m_pWorkerThread.reset();
+
+    m_btnDownload->setText(QStringLiteral("Download"));
+    g_bDownloading = false;
+
+    SetProgressPosition(*m_progress, 0);
+    m_staticStatus->clear();
+
+    // Temporary folder, closing message, dl.log; a dl.log that cannot be
+    // written is reported there, and the steps below still run so that the
+    // next job starts clean.
+    WindUpJob(*m_pJob, *m_pTempFolder, [this](const std::string& text) {
+        ShowStandardMessage(this, QString::fromStdString(text));
+    });
+
+    if (!g_bCancelRequested && !g_bSessionFailed) {
+        OpenSaveFolder(m_pJob->m_strSaveFolder);
+    }
+
+    g_bCancelRequested = false;
+    g_bSessionFailed = false;
+
+    g_pJob = nullptr;
+    m_pJob.reset();
+    m_pJobWindow.reset();
+    m_pTempFolder.reset();
+}
+
+void CMainDlg::EndJobNow() {
+    if (!g_bDownloading || !m_pJob) {
+        return;
+    }
+    g_bCancelRequested = true;
+    OnJobFinished();
+}
+
+void CMainDlg::OnClose(QCloseEvent* event) {
+    if (g_bDownloading && m_pJob) {
+        if (!ConfirmBox(this, QStringLiteral("Confirm to close?"))) {
+            event->ignore();
+            return;
+        }
+        // The job may have ended while the box was open; then there is
+        // nothing left to stop.
+        EndJobNow();
+    }
+    event->accept();
+    done(QDialog::Rejected);
+}

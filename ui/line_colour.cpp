@@ -1,0 +1,22 @@
+#include "ui/line_colour.h"
+
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+void ColourLine(QTextEdit& edit, int line, const QColor& colour) {
+    // The user may have removed lines while the job ran.
+    const QTextBlock block = edit.document()->findBlockByNumber(line);
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCharFormat format;
+    format.setForeground(colour);
+
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+    edit.setTextCursor(cursor);
+}
