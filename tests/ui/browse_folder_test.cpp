@@ -5,6 +5,7 @@
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"
+#include "shown_box.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -16,15 +17,6 @@ namespace {
 QString S(const char* text) {
     return QString::fromUtf8(text);
 }
-
-// What the user saw of one message box.
-struct ShownBox {
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QWidget* owner = nullptr;
-};
 
 } // namespace
 

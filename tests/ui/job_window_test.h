@@ -6,6 +6,7 @@
 
 #include "support/sandbox.h"
 #include "support/standin.h"
+#include "shown_box.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -17,16 +18,6 @@
 #include <string>
 
 class CMainDlg;
-
-// What the user saw of one message box.
-struct ShownBox {
-    QString text;
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QWidget* owner = nullptr;
-    bool onGuiThread = false;
-};
 
 class JobWindowTest : public QObject {
     Q_OBJECT
