@@ -201,10 +201,15 @@ TEST_F(FetchTest, CompleteDownloadReplacesTheEarlierFile) {
 }
 
 TEST_F(FetchTest, PageOverTheSizeBoundIsRefused) {
-    EXPECT_FALSE(FetchText("/test/page?bytes=" + std::to_string(kMaxPageBytes + 1)));
-    EXPECT_EQ(Job().m_strMessage, " Server Error, please try later.");
-    EXPECT_TRUE(FetchText("/test/page?bytes=" + std::to_string(kMaxPageBytes)))
-        << Job().m_strMessage;
+    // Announced by its length, or found out while it streams in.
+    for (const char* announce : {"", "&unannounced=1"}) {
+        EXPECT_FALSE(FetchText("/test/page?bytes=" + std::to_string(kMaxPageBytes + 1) + announce))
+            << announce;
+        EXPECT_EQ(Job().m_strMessage, " Server Error, please try later.") << announce;
+        EXPECT_TRUE(FetchText("/test/page?bytes=" + std::to_string(kMaxPageBytes) + announce))
+            << announce << Job().m_strMessage;
+        EXPECT_EQ(m_text.size(), kMaxPageBytes) << announce;
+    }
 }
 
 TEST_F(FetchTest, RefusedConnection) {

@@ -41,7 +41,9 @@ std::string ResponseHead(const HttpResponse& response) {
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
                        ReasonPhrase(response.status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + std::to_string(response.BodySize()) + "\r\n";
+    if (response.delivery.announced) {
+        head += "Content-Length: " + std::to_string(response.BodySize()) + "\r\n";
+    }
     for (const auto& [name, value] : response.headers) {
         head += name + ": " + value + "\r\n";
     }

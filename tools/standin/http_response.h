@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-// How the body goes out. Content-Length always announces the whole body.
+// How the body goes out. Content-Length announces the whole body unless
+// `announced` is false: then the close alone ends it.
 struct Delivery {
     enum class Mode {
         Whole,      // all of it, then a normal close
@@ -24,6 +25,7 @@ struct Delivery {
     std::uint64_t after = 0;
     std::size_t chunk = 0;
     int intervalMs = 0;
+    bool announced = true;
 };
 
 // Produces the body bytes [offset, offset + n) into out.

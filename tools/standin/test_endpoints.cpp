@@ -64,7 +64,14 @@ HttpResponse TestEndpoints::Answer(const HttpRequest& request) const {
 
     if (name == "page") {
         const auto bytes = Count(request, "bytes");
-        return bytes ? Text(*bytes) : BadRequest("page needs bytes=N");
+        if (!bytes) {
+            return BadRequest("page needs bytes=N");
+        }
+        HttpResponse response = Text(*bytes);
+        // unannounced=1: no Content-Length, the close ends the body.
+        response.delivery.announced =
+            !request.hasQuery || request.query.find("unannounced=1") == std::string::npos;
+        return response;
     }
     if (name == "error") {
         return Html(ErrorPage());
