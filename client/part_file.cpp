@@ -32,8 +32,14 @@ PartFile::~PartFile() {
 bool PartFile::Open(const std::string& finalPath) {
     Discard();
     m_finalPath = finalPath;
+    // Beside the final name; a final name too long for the suffix gets a
+    // short hidden name in the same folder instead.
+    const std::size_t slash = finalPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : finalPath.substr(0, slash);
+    bool shortName = false;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate = finalPath + "." + RandomSuffix() + ".part";
+        std::string candidate = shortName ? folder + "/." + RandomSuffix() + ".part"
+                                          : finalPath + "." + RandomSuffix() + ".part";
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
@@ -41,7 +47,9 @@ bool PartFile::Open(const std::string& finalPath) {
             m_buffer.reserve(kBufferBytes);
             return true;
         }
-        if (errno != EEXIST) {
+        if (errno == ENAMETOOLONG && !shortName) {
+            shortName = true;
+        } else if (errno != EEXIST) {
             return false;
         }
     }

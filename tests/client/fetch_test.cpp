@@ -168,6 +168,15 @@ TEST_F(FetchTest, ServicePageInPlaceOfTheDocumentIsNotSaved) {
     EXPECT_EQ(Sandbox::ReadFile(path), StandinTestText(3000));
 }
 
+TEST_F(FetchTest, NameAtTheLengthLimitIsSaved) {
+    // 255 bytes is the longest name the file system takes; the temporary
+    // name must not need more.
+    const std::string path = Box().File(std::string(251, 'n') + ".pdf");
+    ASSERT_TRUE(FetchFile("/test/page?bytes=2000", path)) << Job().m_strMessage;
+    EXPECT_EQ(Sandbox::ReadFile(path), StandinTestText(2000));
+    EXPECT_EQ(Files().size(), 1u);
+}
+
 TEST_F(FetchTest, FileThatCannotBeCreated) {
     const std::string missing = Box().File("no/such/folder/A_3.pdf");
     EXPECT_FALSE(FetchFile("/test/page?bytes=2000", missing));
