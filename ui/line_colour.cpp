@@ -15,8 +15,10 @@ void ColourLine(QTextEdit& edit, int line, const QColor& colour) {
     QTextCharFormat format;
     format.setForeground(colour);
 
+    // A cursor of the document's own, so the box's selection stays the
+    // user's: a selection here stays painted while the box has no focus and
+    // would hide the colour of the very line it covers.
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.mergeCharFormat(format);
-    edit.setTextCursor(cursor);
 }

@@ -5,7 +5,7 @@ class QColor;
 class QTextEdit;
 
 // Gives the text of line (a text block, counted from 0) the colour and
-// changes nothing else of its format; the line end is not part of it. Leaves
-// the box's selection on that text. A line that the box no longer has is left
-// alone.
+// changes nothing else of its format; the line end is not part of it. The
+// box's own cursor and selection stay as they were. A line that the box no
+// longer has is left alone.
 void ColourLine(QTextEdit& edit, int line, const QColor& colour);

@@ -73,6 +73,10 @@ void JobEndTest::VerifyIdle() {
 void JobEndTest::threeNumbersColourTheirLinesStepByStep() {
     // The last line has no line end.
     EnterJob(S("H09-123456\n2000-123456\n2500001"));
+    QTextCursor before = m_dlg->m_editPatents->textCursor();
+    before.setPosition(3);
+    before.setPosition(7, QTextCursor::KeepAnchor);
+    m_dlg->m_editPatents->setTextCursor(before);
     PressDownload();
     QVERIFY(WaitForJobEnd());
 
@@ -80,12 +84,10 @@ void JobEndTest::threeNumbersColourTheirLinesStepByStep() {
     QCOMPARE(m_coloursBeforeEvent, (QStringList{S("- - -"), S("red - -"), S("green red -"),
                                                 S("green green red"), S("green green green")}));
     QVERIFY(OnlyTextColourSet());
-    // The last colouring selected line 2's text, which runs to the end.
+    // The colouring leaves the user's selection where it was.
     const QTextCursor selection = m_dlg->m_editPatents->textCursor();
-    QCOMPARE(selection.selectionStart(),
-             static_cast<int>(std::strlen("H09-123456\n2000-123456\n")));
-    QCOMPARE(selection.selectionEnd(),
-             static_cast<int>(m_dlg->m_editPatents->toPlainText().size()));
+    QCOMPARE(selection.selectionStart(), 3);
+    QCOMPARE(selection.selectionEnd(), 7);
 
     QCOMPARE(BoxTexts(), QStringList{S("Downloading finished.")});
     const ShownBox& box = m_boxes.first();
