@@ -26,8 +26,10 @@ start_first() {
     local pid=$!
     pids+=("$pid")
     first=$pid
-    wait_for lock_is_held || fail "$1: the lock was never taken"
+    # The socket comes after the lock; probing the lock before would take it
+    # for a moment and could make the starting copy think another one runs.
     wait_for socket_is_new || fail "$1: no socket"
+    lock_is_held || fail "$1: the lock is not held"
     kill -0 "$pid" 2>/dev/null || fail "$1: ended at start: $(cat "$work/$1.log")"
 }
 
