@@ -32,11 +32,12 @@ for target in $targets; do
         "$program" -timeout=10 -rss_limit_mb=2048 "$regressions"/* || status=1
     fi
 
-    # New inputs go to the work corpus, so the seeds in the tree stay as they are.
+    # Every target starts from the same real-shaped pages; new inputs go to the
+    # work corpus, so the seeds in the tree stay as they are.
     echo "== $target: ${seconds} s"
     "$program" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -max_total_time="$seconds" \
         -dict="$here/page.dict" -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
-        "$work/corpus" "$here/corpus/$target" || status=1
+        "$work/corpus" "$here/corpus" || status=1
 done
 
 if [ "$status" -ne 0 ]; then
