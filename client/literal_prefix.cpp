@@ -19,10 +19,59 @@ bool IsAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Whether an alternative can take the place of the leading literals: a '|'
+// outside every character class. A pattern whose classes cannot be read with
+// certainty counts as having one.
+bool MayHaveAlternatives(std::string_view pattern) {
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            i += 2;
+        } else if (c == '|') {
+            return true;
+        } else if (c == '[') {
+            // A ']' right after '[' or '[^' is a member, not the end.
+            std::size_t j = i + 1;
+            if (j < pattern.size() && pattern[j] == '^') {
+                ++j;
+            }
+            if (j < pattern.size() && pattern[j] == ']') {
+                ++j;
+            }
+            while (j < pattern.size() && pattern[j] != ']') {
+                if (pattern[j] == '\\') {
+                    j += 2;
+                } else if (pattern[j] == '[' && j + 1 < pattern.size() &&
+                           std::string_view(":.=").find(pattern[j + 1]) != std::string_view::npos) {
+                    // [:alpha:], [.ch.], [=e=]: their own ']' does not end the class.
+                    const std::size_t close = pattern.find(std::string{pattern[j + 1], ']'}, j + 2);
+                    if (close == std::string_view::npos) {
+                        return true;
+                    }
+                    j = close + 2;
+                } else {
+                    ++j;
+                }
+            }
+            if (j >= pattern.size()) {
+                return true;
+            }
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string LiteralPrefix(std::string_view pattern) {
     std::string prefix;
+    if (MayHaveAlternatives(pattern)) {
+        return prefix;
+    }
     std::size_t i = 0;
     while (i < pattern.size()) {
         char literal = pattern[i];
@@ -35,6 +84,11 @@ std::string LiteralPrefix(std::string_view pattern) {
             literal = pattern[next];
             next = i + 2;
         } else if (kSpecial.find(literal) != std::string_view::npos) {
+            break;
+        }
+        // Letter case beyond ASCII is the regex engine's business, not the
+        // case-blind pre-search's.
+        if (static_cast<unsigned char>(literal) >= 0x80) {
             break;
         }
         if (next < pattern.size() && kQuantifiers.find(pattern[next]) != std::string_view::npos) {

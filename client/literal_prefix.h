@@ -8,6 +8,8 @@
 // The text that every match of a Perl-syntax pattern begins with: its leading
 // literal characters (escaped punctuation counts as literal), stopping before
 // the first character that is special, or that a quantifier makes optional.
+// Empty for a pattern with an alternative ('|' outside a character class),
+// since a match may then begin with the other alternative's text.
 std::string LiteralPrefix(std::string_view pattern);
 
 // Where needle first occurs in text, ASCII letter case ignored; 0 for an

@@ -23,7 +23,19 @@ TEST(LiteralPrefix, LeadingLiteralsOfTheSystemsPatterns) {
         {"ab{2}", "a"},
         {"a\\.+", "a"},
         {"\\d+x", ""},
-        {"x|y", "x"},
+        // Any alternative may begin a match: no prefix is common to all.
+        {"x|y", ""},
+        {"abc|abd", ""},
+        {"ab(c|d)", ""},
+        // A '|' that is a class member or escaped is no alternative.
+        {"ab[|]", "ab"},
+        {"ab[]|]", "ab"},
+        {"ab[[:alpha:]|]", "ab"},
+        {"a\\|b", "a|b"},
+        // A class that never closes cannot be read with certainty.
+        {"ab[|", ""},
+        // Non-ASCII letters are left to the regex engine's idea of case.
+        {"ab\xc3\xa9", "ab"},
         {"(x)", ""},
         {"trailing\\", "trailing"},
     };
