@@ -12,10 +12,10 @@ build=$root/build-fuzz
 seconds=${QUILLMERE_FUZZ_SECONDS:-20}
 targets="fuzz_check_service_page fuzz_find_page_value fuzz_result_page"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DQUILLMERE_BUILD_FUZZ=ON \
-    -DQUILLMERE_BUILD_UI=OFF -DQUILLMERE_BUILD_TESTS=OFF
+cd "$root"
+cmake --preset fuzz
 # shellcheck disable=SC2086 # one word per target
-cmake --build "$build" --target $targets
+cmake --build --preset fuzz --target $targets
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
