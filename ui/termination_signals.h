@@ -18,9 +18,6 @@ public:
     // Gives both signals back their default action.
     ~TerminationSignals() override;
 
-    TerminationSignals(const TerminationSignals&) = delete;
-    TerminationSignals& operator=(const TerminationSignals&) = delete;
-
     // 0 until a signal has been handled, then 128 + its number: the status
     // that the program exits with.
     int ExitStatus() const { return m_exitStatus; }

@@ -126,8 +126,8 @@ TEST_P(PartFileTest, AFolderThatIsNotThereIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PartFileTest, ::testing::Values(Kind::Unnamed, Kind::Named),
-                         [](const auto& info) {
-                             return info.param == Kind::Unnamed ? "Unnamed" : "Named";
+                         [](const auto& instance) {
+                             return instance.param == Kind::Unnamed ? "Unnamed" : "Named";
                          });
 
 } // namespace

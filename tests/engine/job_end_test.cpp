@@ -285,6 +285,6 @@ const AwkwardDlLog kAwkwardDlLogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(DlLog, AwkwardDlLogTest, ::testing::ValuesIn(kAwkwardDlLogs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

@@ -220,6 +220,6 @@ const FoundTemp kFoundTemps[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(LeftOver, FoundTempTest, ::testing::ValuesIn(kFoundTemps),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
