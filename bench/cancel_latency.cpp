@@ -3,8 +3,8 @@
 //
 //   bench_cancel_latency DELAY_MS FOLDER COMMAND [ARG]...
 //
-// Starts COMMAND, waits until a file whose name ends in ".part" shows in
-// FOLDER (the PDF has begun to arrive), waits DELAY_MS more, sends SIGINT and
+// Starts COMMAND, waits until it holds its part file in FOLDER open (the PDF
+// has begun to arrive), waits DELAY_MS more, sends SIGINT and
 // waits for the process to end. Prints "MILLISECONDS EXIT_STATUS" on one line:
 // the time from the signal to the end of the process, and its exit status
 // (128 + N for a process killed by signal N). Everything is bounded: a
@@ -120,11 +120,18 @@ private:
     bool m_reaped = false;
 };
 
-bool HasPartFile(const std::filesystem::path& folder) {
+// Whether process pid holds a part file of folder open. The kernel names an
+// unnamed one "<folder>/#<inode> (deleted)"; a named one ends in ".part".
+bool HoldsPartFile(pid_t pid, const std::filesystem::path& folder) {
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(fds, error), end; !error && it != end;
          it.increment(error)) {
-        if (it->path().filename().string().ends_with(".part")) {
+        std::error_code unreadable;
+        const std::filesystem::path target = std::filesystem::read_symlink(it->path(), unreadable);
+        const std::string name = target.filename().string();
+        if (!unreadable && target.parent_path() == folder &&
+            (name.ends_with(" (deleted)") || name.ends_with(".part"))) {
             return true;
         }
     }
@@ -150,7 +157,11 @@ int main(int argc, char** argv) {
     if (error != std::errc() || end != delayText.data() + delayText.size() || delayMs < 0) {
         return Fail("DELAY_MS must be a number of milliseconds");
     }
-    const std::filesystem::path folder = argv[2];
+    std::error_code unresolved;
+    const std::filesystem::path folder = std::filesystem::canonical(argv[2], unresolved);
+    if (unresolved) {
+        return Fail("FOLDER does not exist");
+    }
 
     // The child's standard output is the job's result lines; this program's
     // is its one line of figures.
@@ -178,7 +189,7 @@ int main(int argc, char** argv) {
     }
 
     const auto giveUp = Clock::now() + kPartFileLimit;
-    while (!HasPartFile(folder)) {
+    while (!HoldsPartFile(child.Pid(), folder)) {
         if (child.WaitEnd(0)) {
             return Fail("the command ended before a PDF began to arrive");
         }

@@ -1,9 +1,12 @@
 #include "client/part_file.h"
 
+#include "files/write_all.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,37 +26,99 @@ std::string RandomSuffix() {
     return suffix;
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Gives make temporary names beside finalPath until it succeeds with one or
+// fails for another reason than the name being taken, and returns the name it
+// took (empty on failure). A final name too long for the suffix gets a short
+// hidden name in the same folder instead.
+template <class Make> std::string TakeNameBeside(const std::string& finalPath, Make make) {
+    const std::string folder = FolderOf(finalPath);
+    bool shortName = false;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string candidate = shortName ? folder + "/." + RandomSuffix() + ".part"
+                                          : finalPath + "." + RandomSuffix() + ".part";
+        if (make(candidate)) {
+            return candidate;
+        }
+        if (errno == ENAMETOOLONG && !shortName) {
+            shortName = true;
+        } else if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
+}
+
+// How open(2) says that O_TMPFILE is not to be had here: the file system
+// lacks it (EOPNOTSUPP), the kernel predates it and sees a folder opened for
+// writing (EISDIR), or it refuses the flag (EINVAL).
+bool UnnamedRefused(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+std::string ProcPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 } // namespace
 
 PartFile::~PartFile() {
     Discard();
 }
 
-bool PartFile::Open(const std::string& finalPath) {
+bool PartFile::Open(const std::string& finalPath, Kind kind) {
     Discard();
     m_finalPath = finalPath;
-    // Beside the final name; a final name too long for the suffix gets a
-    // short hidden name in the same folder instead.
-    const std::size_t slash = finalPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : finalPath.substr(0, slash);
-    bool shortName = false;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate = shortName ? folder + "/." + RandomSuffix() + ".part"
-                                          : finalPath + "." + RandomSuffix() + ".part";
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            m_fd = fd;
-            m_partPath = std::move(candidate);
-            m_buffer.reserve(kBufferBytes);
+    m_buffer.reserve(kBufferBytes);
+    if (kind == Kind::Unnamed) {
+        if (OpenUnnamed(FolderOf(finalPath))) {
             return true;
         }
-        if (errno == ENAMETOOLONG && !shortName) {
-            shortName = true;
-        } else if (errno != EEXIST) {
+        if (!UnnamedRefused(errno)) {
             return false;
         }
     }
-    return false;
+    return OpenNamed();
+}
+
+bool PartFile::OpenUnnamed(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    // The file is given its name through /proc, which needs no privilege
+    // (AT_EMPTY_PATH would); without /proc it could never be named.
+    struct stat status {};
+    if (::stat(ProcPath(fd).c_str(), &status) != 0) {
+        ::close(fd);
+        errno = EOPNOTSUPP;
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool PartFile::OpenNamed() {
+    m_partPath = TakeNameBeside(m_finalPath, [this](const std::string& name) {
+        m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return m_fd >= 0;
+    });
+    return m_fd >= 0;
+}
+
+bool PartFile::LinkUnnamed() {
+    const std::string source = ProcPath(m_fd);
+    m_partPath = TakeNameBeside(m_finalPath, [&source](const std::string& name) {
+        return ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+    return !m_partPath.empty();
 }
 
 bool PartFile::Write(const char* data, std::size_t size) {
@@ -68,18 +133,8 @@ bool PartFile::Write(const char* data, std::size_t size) {
 }
 
 bool PartFile::Flush() {
-    const char* data = m_buffer.data();
-    std::size_t left = m_buffer.size();
-    while (left > 0) {
-        const ssize_t written = ::write(m_fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+    if (!WriteAll(m_fd, std::string_view(m_buffer.data(), m_buffer.size()))) {
+        return false;
     }
     m_buffer.clear();
     return true;
@@ -95,6 +150,11 @@ bool PartFile::Commit() {
     if (::stat(m_finalPath.c_str(), &existing) == 0 && ::fsync(m_fd) != 0) {
         return false;
     }
+    // rename replaces an earlier file in one step, which linking onto the
+    // final name cannot; the unnamed file gets a temporary name for it.
+    if (m_partPath.empty() && !LinkUnnamed()) {
+        return false;
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
@@ -108,6 +168,7 @@ bool PartFile::Commit() {
 }
 
 void PartFile::Discard() {
+    // An unnamed file goes with its descriptor.
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

@@ -1,11 +1,13 @@
 #include "engine/result_log.h"
 
 #include "files/unique_fd.h"
+#include "files/write_all.h"
 
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,19 +34,21 @@ bool LockExclusive(int fd) {
     return false;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+// A job's lines go on at the end in one write; what a write that could not
+// complete (a full disk, a file size limit) left of them is cut off again, so
+// that the file only ever holds whole lines and the next job's first line
+// never runs on from half a line.
+bool AppendWhole(int fd, const std::string& text) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        return false;
     }
-    return true;
+    if (WriteAll(fd, text)) {
+        return true;
+    }
+    // The write's failure is reported whether or not the cut succeeds.
+    [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
+    return false;
 }
 
 } // namespace
@@ -67,11 +71,19 @@ std::string FormatResultLine(const std::string& stamp, const std::string& number
 bool WriteResultLog(const std::string& text, const std::string& path) {
     // O_APPEND puts every write at the end of the file, whatever another
     // writer did before; the content already there is never truncated.
-    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    if (!file || !LockExclusive(file.Get())) {
+    // dl.log must be a file of the save folder: a link is not followed (a
+    // dangling one would create its target elsewhere), and O_NONBLOCK keeps a
+    // FIFO without a reader from holding up the end of the job.
+    UniqueFd file(::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    struct stat status {};
+    if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        !LockExclusive(file.Get())) {
         return false;
     }
-    const bool written = WriteAll(file.Get(), text.data(), text.size());
+    // The size is taken under the lock, so that another copy of the program
+    // that appends meanwhile is never cut off.
+    const bool written = AppendWhole(file.Get(), text);
     // A failed close can be the first report of a write that did not reach
     // the disk.
     const bool closed = ::close(file.Release()) == 0;

@@ -21,6 +21,9 @@ std::string FormatResultLine(const std::string& stamp, const std::string& number
                              const char* outcome);
 
 // Appends text byte for byte to the file at path, creating it when missing,
-// while holding the file exclusively. False when the file cannot be opened or
-// the text could not be written completely.
-bool WriteResultLog(const std::string& text, const std::string& path);
+// while holding the file exclusively. False when the file cannot be opened
+// (also when path is a symbolic link, a FIFO, a folder or anything else but a
+// regular file, none of which is followed, created through or waited for) or
+// the text could not be written completely; the file then keeps exactly what
+// it held before.
+[[nodiscard]] bool WriteResultLog(const std::string& text, const std::string& path);

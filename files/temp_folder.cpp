@@ -2,20 +2,104 @@
 
 #include "files/folder_tree.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+// Whether the folder open as folder holds one entry, the marker, and nothing
+// else.
+bool HoldsOnlyTheMarker(int folder) {
+    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0) {
+        return false;
+    }
+    const std::unique_ptr<DIR, DirCloser> stream(::fdopendir(own));
+    if (!stream) {
+        ::close(own);
+        return false;
+    }
+    int entries = 0;
+    bool marker = false;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        ++entries;
+        marker = marker || name == kTempFolderMarker;
+    }
+    return entries == 1 && marker;
+}
+
+// Removes the folder at path when a job made it and has ended: it holds its
+// marker and nothing else, the marker is an empty file, and nobody holds the
+// marker's lock (the kernel drops it with the process that held it, whatever
+// way that process ended). True when the folder is gone.
+bool RemoveLeftOver(const std::string& path) {
+    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder || !HoldsOnlyTheMarker(folder.Get())) {
+        return false;
+    }
+    const UniqueFd marker(
+        ::openat(folder.Get(), kTempFolderMarker, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!marker || ::fstat(marker.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != 0 || ::flock(marker.Get(), LOCK_EX | LOCK_NB) != 0) {
+        return false;
+    }
+    // rmdir fails when anything has come in since, and then the folder stays.
+    return ::unlinkat(folder.Get(), kTempFolderMarker, 0) == 0 && ::rmdir(path.c_str()) == 0;
+}
+
+} // namespace
 
 bool JobTempFolder::Create() {
+    if (m_created) {
+        return true;
+    }
     // mkdir fails when anything at all is there, the user's own folder, a file
     // or a link, so the test and the creation cannot be told apart by a race.
-    if (!m_created) {
-        m_created = ::mkdir(m_path.c_str(), 0777) == 0;
+    const std::string path = WithoutTrailingSlashes(m_path);
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        if (errno != EEXIST || !RemoveLeftOver(path) || ::mkdir(path.c_str(), 0777) != 0) {
+            return false;
+        }
     }
-    return m_created;
+    m_created = true;
+    // Without its marker the folder is still removed at the end of this job;
+    // only a later job could not tell it from the user's.
+    const std::string marker = path + "/" + kTempFolderMarker;
+    m_marker = UniqueFd(
+        ::open(marker.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (m_marker) {
+        ::flock(m_marker.Get(), LOCK_EX | LOCK_NB);
+    }
+    return true;
 }
 
 void JobTempFolder::CleanUp() {
     if (m_created) {
         DeleteFolderTree(m_path);
+        m_marker = UniqueFd();
         m_created = false;
     }
 }

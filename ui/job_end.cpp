@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <cstdio>
+
 namespace {
 
 const QColor kHandledColour(255, 0, 0);
@@ -78,10 +80,14 @@ void CMainDlg::OnJobFinished() {
     // written is reported there, and the steps below still run so that the
     // next job starts clean.
     WindUpJob(*m_pJob, *m_pTempFolder, [this](const std::string& text) {
-        ShowStandardMessage(this, QString::fromStdString(text));
+        if (m_bTerminating) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+        } else {
+            ShowStandardMessage(this, QString::fromStdString(text));
+        }
     });
 
-    if (!g_bCancelRequested && !g_bSessionFailed) {
+    if (!g_bCancelRequested && !g_bSessionFailed && !m_bTerminating) {
         OpenSaveFolder(m_pJob->m_strSaveFolder);
     }
 
@@ -100,6 +106,11 @@ void CMainDlg::EndJobNow() {
     }
     g_bCancelRequested = true;
     OnJobFinished();
+}
+
+void CMainDlg::EndForTermination() {
+    m_bTerminating = true;
+    EndJobNow();
 }
 
 void CMainDlg::OnClose(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 // tests run the same code.
 #include "client/fetch.h"
 #include "ui/main_app.h"
+#include "ui/termination_signals.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -10,7 +11,8 @@ int main(int argc, char** argv) {
     // Before QApplication, which may start threads of its own.
     InitHttpClient();
     QApplication application(argc, argv);
+    const TerminationSignals termination;
     CMainApp theApp(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
     theApp.InitInstance();
-    return 0;
+    return termination.ExitStatus();
 }

@@ -29,6 +29,11 @@ public:
     // worker outlives the window.
     ~CMainDlg() override;
 
+    // The desktop session ends: ends a running job as closing the window
+    // does, but nobody is asked and nobody is waited for; the job's messages
+    // go to standard error.
+    void EndForTermination();
+
     // Copies the proxy check box and the server and port texts into the three
     // value members (save true), or the members into the controls (false).
     void UpdateData(bool save);
@@ -84,4 +89,6 @@ private:
     std::unique_ptr<DownloadJob> m_pJob;
     std::unique_ptr<JobWindowBridge> m_pJobWindow;
     std::unique_ptr<JobTempFolder> m_pTempFolder;
+    // Set by EndForTermination: no more boxes, no opened folder.
+    bool m_bTerminating = false;
 };

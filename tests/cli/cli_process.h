@@ -28,6 +28,7 @@ public:
     CliProcess& operator=(const CliProcess&) = delete;
 
     void Signal(int signal) const;
+    pid_t Pid() const { return m_pid; }
     // Collects both streams until the program has ended.
     CliResult Wait();
 

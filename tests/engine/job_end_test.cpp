@@ -5,13 +5,22 @@
 #include "engine/job_lines.h"
 #include "engine/result_log.h"
 #include "engine/worker.h"
+#include "faults/file_size_limit.h"
 #include "files/temp_folder.h"
+#include "files/unique_fd.h"
 #include "support/job_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,5 +140,151 @@ TEST_F(JobEndTest, ADlLogThatCannotBeWrittenIsReportedByName) {
                               "Failed to write the result log " + Box().Path() + "/dl.log."}));
     EXPECT_EQ(g_strResultLog, "");
 }
+
+// dl.log as something else than a file of the save folder, or on a disk that
+// fills up: the lines do not go in, the user hears of it by the file's name,
+// nothing outside the save folder changes, and dl.log never holds a part of
+// a line.
+struct AwkwardDlLog {
+    const char* name;
+    // Puts the entry in place; outside is a folder beside the save folder.
+    // Returns what the test holds open meanwhile (a FIFO's reader).
+    std::function<UniqueFd(const std::string& dlLog, const Sandbox& outside)> make;
+    // With a file size limit this many bytes above what dl.log holds before;
+    // negative: no limit.
+    long limitAboveSize;
+    // Checks what is left, inside and outside the save folder.
+    std::function<void(const Sandbox& box, const Sandbox& outside, const UniqueFd& held)> check;
+};
+
+constexpr char kEarlier[] = "2008-05-06 14:03:27 2005-123456 Success\r\n";
+constexpr char kJobLines[] = "2008-05-06 14:05:00 H09-123456 Success\r\n"
+                             "2008-05-06 14:05:09 2500001 Cancelled\r\n";
+
+void PrintTo(const AwkwardDlLog& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AwkwardDlLogTest : public JobEndTest, public ::testing::WithParamInterface<AwkwardDlLog> {};
+
+TEST_P(AwkwardDlLogTest, TheLinesAreRefusedAndNothingElseChanges) {
+    const AwkwardDlLog& row = GetParam();
+    const Sandbox outside;
+    const UniqueFd held = row.make(DlLog(), outside);
+    ASSERT_FALSE(HasFailure());
+    struct stat before {};
+    const off_t sizeBefore = ::lstat(DlLog().c_str(), &before) == 0 ? before.st_size : 0;
+    JobTempFolder temp(Job().m_strTempFolder);
+    Job().m_strMessage = "Downloading cancelled.";
+    g_strResultLog = kJobLines;
+
+    // On a thread of its own, so that an end of the job that blocks fails the
+    // test instead of hanging it.
+    auto windUp = std::async(std::launch::async, [&] {
+        std::optional<FileSizeLimit> limit;
+        if (row.limitAboveSize >= 0) {
+            limit.emplace(static_cast<rlim_t>(sizeBefore + row.limitAboveSize));
+            EXPECT_TRUE(limit->Set());
+        }
+        return WindUpJob(Job(), temp, [&](const std::string& text) { m_shown.push_back(text); });
+    });
+    if (windUp.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the end of the job blocks on dl.log";
+        // A reader lets a blocked open go on.
+        const UniqueFd reader(::open(DlLog().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        windUp.wait();
+        return;
+    }
+
+    EXPECT_FALSE(windUp.get());
+    EXPECT_EQ(m_shown, (Texts{"Downloading cancelled.",
+                              "Failed to write the result log " + Box().Path() + "/dl.log."}));
+    EXPECT_EQ(g_strResultLog, "");
+    row.check(Box(), outside, held);
+}
+
+UniqueFd WriteEarlier(const std::string& dlLog, const Sandbox&) {
+    Sandbox::WriteFile(dlLog, kEarlier);
+    return {};
+}
+
+void ExpectEarlierAndThenWholeLines(const Sandbox& box, const Sandbox&, const UniqueFd&) {
+    EXPECT_EQ(box.ListFiles(), Texts{"dl.log"});
+    EXPECT_EQ(Sandbox::ReadFile(box.File("dl.log")), kEarlier);
+    // The next job's lines follow on a line of their own.
+    EXPECT_TRUE(WriteResultLog("2008-05-06 15:00:00 2500001 Success\r\n", box.File("dl.log")));
+    EXPECT_EQ(LinesWithoutStamps(Sandbox::ReadFile(box.File("dl.log"))),
+              (Texts{"2005-123456 Success", "2500001 Success"}));
+}
+
+void ExpectOnlyDlLog(const Sandbox& box, const Sandbox&, const UniqueFd&) {
+    EXPECT_EQ(box.ListFiles(), Texts{"dl.log"});
+}
+
+const AwkwardDlLog kAwkwardDlLogs[] = {
+    {"LinkToAFileOutside",
+     [](const std::string& dlLog, const Sandbox& outside) {
+         Sandbox::WriteFile(outside.File("theirs.log"), kEarlier);
+         EXPECT_EQ(::symlink(outside.File("theirs.log").c_str(), dlLog.c_str()), 0);
+         return UniqueFd();
+     },
+     -1,
+     [](const Sandbox& box, const Sandbox& outside, const UniqueFd&) {
+         EXPECT_EQ(Sandbox::ReadFile(outside.File("theirs.log")), kEarlier);
+         EXPECT_EQ(outside.ListFiles(), Texts{"theirs.log"});
+         EXPECT_EQ(box.ListFiles(), Texts{"dl.log"}) << "the link stays a link";
+     }},
+    {"DanglingLink",
+     [](const std::string& dlLog, const Sandbox& outside) {
+         EXPECT_EQ(::symlink(outside.File("made-through-the-link").c_str(), dlLog.c_str()), 0);
+         return UniqueFd();
+     },
+     -1,
+     [](const Sandbox& box, const Sandbox& outside, const UniqueFd&) {
+         EXPECT_EQ(outside.ListFiles(), Texts{}) << "nothing created through the link";
+         EXPECT_EQ(box.ListFiles(), Texts{"dl.log"});
+     }},
+    {"FifoWithoutAReader",
+     [](const std::string& dlLog, const Sandbox&) {
+         EXPECT_EQ(::mkfifo(dlLog.c_str(), 0644), 0);
+         return UniqueFd();
+     },
+     -1, ExpectOnlyDlLog},
+    {"FifoWithAReader",
+     [](const std::string& dlLog, const Sandbox&) {
+         EXPECT_EQ(::mkfifo(dlLog.c_str(), 0644), 0);
+         UniqueFd reader(::open(dlLog.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+         EXPECT_TRUE(reader);
+         return reader;
+     },
+     -1,
+     [](const Sandbox& box, const Sandbox&, const UniqueFd& reader) {
+         char byte = 0;
+         EXPECT_LE(::read(reader.Get(), &byte, 1), 0) << "nothing went into the FIFO";
+         ExpectOnlyDlLog(box, box, reader);
+     }},
+    {"Folder",
+     [](const std::string& dlLog, const Sandbox&) {
+         EXPECT_EQ(::mkdir(dlLog.c_str(), 0755), 0);
+         return UniqueFd();
+     },
+     -1,
+     [](const Sandbox& box, const Sandbox&, const UniqueFd&) {
+         EXPECT_EQ(box.ListFiles(), Texts{"dl.log/"});
+     }},
+    // The disk fills up half way through the job's first line.
+    {"FullDiskWithinALine", WriteEarlier, 25, ExpectEarlierAndThenWholeLines},
+    // Not even the first byte fits.
+    {"FullDiskAtOnce", WriteEarlier, 0, ExpectEarlierAndThenWholeLines},
+    // A dl.log that the job creates stays empty.
+    {"FullDiskOnANewFile", [](const std::string&, const Sandbox&) { return UniqueFd(); }, 10,
+     [](const Sandbox& box, const Sandbox& outside, const UniqueFd& held) {
+         ExpectOnlyDlLog(box, outside, held);
+         EXPECT_EQ(Sandbox::ReadFile(box.File("dl.log")), "");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(DlLog, AwkwardDlLogTest, ::testing::ValuesIn(kAwkwardDlLogs),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

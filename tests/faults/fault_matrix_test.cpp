@@ -381,6 +381,9 @@ protected:
             return RunWholeJob(Job(), Window(),
                                row.action == Action::CancelSoon ? &later : nullptr);
         }
+        // dl.log read-only too: the ordinary user below would own it when the
+        // test runs as that user, and could append to it.
+        EXPECT_EQ(::chmod(DlLog().c_str(), 0444), 0);
         EXPECT_EQ(::chmod(Box().Path().c_str(), 0555), 0);
         if (::geteuid() != 0) {
             return RunWholeJob(Job(), Window());

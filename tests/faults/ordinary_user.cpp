@@ -1,6 +1,7 @@
 #include "faults/ordinary_user.h"
 
 #include "files/unique_fd.h"
+#include "files/write_all.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -13,21 +14,6 @@
 namespace {
 
 constexpr int kExitNoRights = 3;
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        at += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 std::string ReadAll(int fd) {
     std::string bytes;

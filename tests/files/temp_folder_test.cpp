@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,5 +86,140 @@ TEST_F(JobTempFolderTest, CreatedOnceAndCleanedUpOnce) {
     temp.CleanUp();
     EXPECT_EQ(m_box.ListFiles(), Names{"temp/"});
 }
+
+const std::string kMarker = std::string("temp/") + kTempFolderMarker;
+
+TEST_F(JobTempFolderTest, TheJobsFolderHoldsAnEmptyMarker) {
+    JobTempFolder temp(TempPath());
+    ASSERT_TRUE(temp.Create());
+    EXPECT_EQ(m_box.ListFiles(), (Names{"temp/", kMarker}));
+    EXPECT_EQ(Sandbox::ReadFile(m_box.File(kMarker)), "");
+    temp.CleanUp();
+    EXPECT_EQ(m_box.ListFiles(), Names{});
+}
+
+// A job that ends without its cleanup (killed, or the power gone) leaves its
+// folder; the next job takes it for its own and removes it at its end.
+TEST_F(JobTempFolderTest, AFolderLeftByAnEndedJobIsTakenOverAndRemoved) {
+    {
+        JobTempFolder killed(TempPath());
+        ASSERT_TRUE(killed.Create());
+    }
+    ASSERT_EQ(m_box.ListFiles(), (Names{"temp/", kMarker}));
+
+    JobTempFolder next(TempPath());
+    EXPECT_TRUE(next.Create());
+    EXPECT_EQ(m_box.ListFiles(), (Names{"temp/", kMarker}));
+    next.CleanUp();
+    EXPECT_EQ(m_box.ListFiles(), Names{});
+}
+
+// The folder of a job that still runs (another copy of the program in the
+// same save folder) holds its marker locked and is never taken.
+TEST_F(JobTempFolderTest, TheFolderOfAJobThatRunsIsNeverTaken) {
+    JobTempFolder running(TempPath());
+    ASSERT_TRUE(running.Create());
+
+    JobTempFolder second(TempPath());
+    EXPECT_FALSE(second.Create());
+    second.CleanUp();
+    EXPECT_EQ(m_box.ListFiles(), (Names{"temp/", kMarker}));
+
+    running.CleanUp();
+    EXPECT_EQ(m_box.ListFiles(), Names{});
+}
+
+// A temp/ that the next job finds: only the marker of an ended job makes it
+// the job's; anything else in it, or a marker that is not an empty file, or a
+// link in the folder's place, leaves all of it as it was.
+struct FoundTemp {
+    const char* name;
+    std::function<void(const Sandbox& box)> make;
+    bool takenOver;
+};
+
+void PrintTo(const FoundTemp& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void MakeFolder(const Sandbox& box, const std::string& name) {
+    ASSERT_EQ(::mkdir(box.File(name).c_str(), 0755), 0);
+}
+
+void MakeLeftOver(const Sandbox& box) {
+    MakeFolder(box, "temp");
+    Sandbox::WriteFile(box.File(kMarker), "");
+}
+
+class FoundTempTest : public JobTempFolderTest, public ::testing::WithParamInterface<FoundTemp> {};
+
+TEST_P(FoundTempTest, OnlyAnEndedJobsFolderIsTakenOver) {
+    const FoundTemp& row = GetParam();
+    row.make(m_box);
+    ASSERT_FALSE(HasFailure());
+    const Names before = m_box.ListFiles();
+
+    JobTempFolder temp(TempPath());
+    EXPECT_EQ(temp.Create(), row.takenOver);
+    temp.CleanUp();
+
+    if (row.takenOver) {
+        EXPECT_EQ(m_box.ListFiles(), Names{});
+    } else {
+        EXPECT_EQ(m_box.ListFiles(), before);
+    }
+}
+
+const FoundTemp kFoundTemps[] = {
+    {"OnlyTheMarker", MakeLeftOver, true},
+    {"EmptyFolder", [](const Sandbox& box) { MakeFolder(box, "temp"); }, false},
+    {"MarkerAndAFile",
+     [](const Sandbox& box) {
+         MakeLeftOver(box);
+         Sandbox::WriteFile(box.File("temp/notes.txt"), "mine");
+     },
+     false},
+    {"MarkerAndAFolder",
+     [](const Sandbox& box) {
+         MakeLeftOver(box);
+         MakeFolder(box, "temp/mine");
+     },
+     false},
+    {"MarkerThatIsNotEmpty",
+     [](const Sandbox& box) {
+         MakeFolder(box, "temp");
+         Sandbox::WriteFile(box.File(kMarker), "not a marker");
+     },
+     false},
+    {"MarkerThatIsAFolder",
+     [](const Sandbox& box) {
+         MakeFolder(box, "temp");
+         MakeFolder(box, kMarker);
+     },
+     false},
+    {"MarkerThatIsALink",
+     [](const Sandbox& box) {
+         MakeFolder(box, "temp");
+         Sandbox::WriteFile(box.File("empty"), "");
+         ASSERT_EQ(::symlink(box.File("empty").c_str(), box.File(kMarker).c_str()), 0);
+     },
+     false},
+    {"MarkerThatIsAFifo",
+     [](const Sandbox& box) {
+         MakeFolder(box, "temp");
+         ASSERT_EQ(::mkfifo(box.File(kMarker).c_str(), 0644), 0);
+     },
+     false},
+    {"LinkToAFolderHoldingOnlyAMarker",
+     [](const Sandbox& box) {
+         MakeFolder(box, "elsewhere");
+         Sandbox::WriteFile(box.File(std::string("elsewhere/") + kTempFolderMarker), "");
+         ASSERT_EQ(::symlink("elsewhere", box.File("temp").c_str()), 0);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(LeftOver, FoundTempTest, ::testing::ValuesIn(kFoundTemps),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

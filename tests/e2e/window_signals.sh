@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The end of a desktop session as the real program under Xvfb meets it:
+# SIGTERM or SIGHUP ends a running job as closing the window does, without a
+# question, also while a failure message waits for the user; dl.log gets the
+# lines, nothing is left in the save folder, the folder is not opened, and the
+# program ends with 128 + the signal's number. Without a job the window just
+# closes. Usage: window_signals.sh PROGRAM STANDIN
+set -euo pipefail
+
+program=$(realpath "$1")
+standin=$(realpath "$2")
+
+if ! command -v xdotool >/dev/null; then
+    echo "SKIP: xdotool (Debian package xdotool) is not installed"
+    exit 77
+fi
+
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+start_display
+
+export XDG_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir "$HOME"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
+export http_proxy=http://127.0.0.1:1
+unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
+
+"$standin" --port 0 --log "$work/requests.txt" >"$work/standin.log" 2>&1 &
+pids+=($!)
+listening() { grep -q 'listening on 127.0.0.1:' "$work/standin.log"; }
+wait_for listening || fail "the stand-in did not start"
+port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/standin.log" | head -n 1)
+
+# An xdg-open that records what it was asked to open.
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/opened.txt"
+STUB
+chmod +x "$work/bin/xdg-open"
+
+visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+main_window() { visible_windows '^Quillmere$' | while read -r id; do
+    [ "$(xdotool getwindowname "$id")" = Quillmere ] && echo "$id"; done | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+message_box() { visible_windows '^quillmere$' | grep -vx "$window" | head -n 1; }
+has_message_box() { [ -n "$(message_box)" ]; }
+focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+keys() { xdotool key --delay 50 "$@"; }
+type_text() { xdotool type --delay 30 -- "$1"; }
+requested() { grep -q "$1" "$work/requests.txt" 2>/dev/null; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Starts the program and waits for its window; sets pid and window.
+start_program() {
+    (cd "$HOME" && exec env PATH="$work/bin" "$program") >"$work/$1.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    wait_for has_main_window || fail "$1: no main window"
+    window=$(main_window)
+    sleep 0.5
+    focus "$window"
+}
+
+# Types a job of the numbers given, one per line, into the save folder $save
+# through the stand-in, and presses Download.
+enter_job() {
+    keys Tab Tab ctrl+a
+    type_text "$save"
+    keys Tab Tab Tab
+    local first=1 number
+    for number in "$@"; do
+        [ "$first" = 1 ] || keys Return
+        first=0
+        type_text "$number"
+    done
+    keys Tab space Tab
+    type_text "127.0.0.1"
+    keys Tab
+    type_text "$port"
+    keys Return
+}
+
+# Sends the signal and checks the exit status. A program that the signal
+# killed reports the same status to the shell; only one that ended in order
+# has closed its single-instance socket, which removes the socket's file.
+socket="$XDG_RUNTIME_DIR/__DEDODEZAROZ_RUNONCE__600.socket"
+end_with() {
+    local row=$1 signal=$2 expected=$3 status=0
+    wait_for test -S "$socket" || fail "$row: no single-instance socket"
+    kill "-$signal" "$pid"
+    wait_for ended || fail "$row: the program did not end on SIG$signal"
+    wait "$pid" || status=$?
+    [ "$status" -eq "$expected" ] || fail "$row: status $status, not $expected"
+    [ ! -e "$socket" ] || fail "$row: killed by SIG$signal instead of ending in order"
+}
+
+stamp='[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} '
+check_dl_log() {
+    local row=$1 expected actual
+    shift
+    expected=$(printf '%s\r\n' "$@")
+    actual=$(sed -E "s/^$stamp//" "$save/dl.log" 2>/dev/null || true)
+    [ "$actual" = "$expected" ] || fail "$row: dl.log: $(cat -A "$save/dl.log" 2>&1)"
+    [ "$(ls -A "$save")" = dl.log ] || fail "$row: left in the save folder: $(ls -A "$save")"
+    [ ! -s "$work/opened.txt" ] || fail "$row: the save folder was opened"
+}
+
+# A slow PDF on its way: SIGTERM, as a session's end sends it first.
+save="$work/term"
+mkdir "$save"
+start_program term
+enter_job X-PDF-SLOW
+wait_for requested tjcontentdb || fail "term: the PDF was not requested"
+end_with term TERM 143
+check_dl_log term "X-PDF-SLOW Cancelled"
+grep -qx "Downloading cancelled." "$work/term.log" || fail "term: no closing message on stderr"
+echo "PASS: SIGTERM during a job: the job ended, dl.log written, status 143"
+
+# A failure message waits for the user: SIGHUP closes it and ends the job.
+save="$work/hup"
+mkdir "$save"
+: >"$work/requests.txt"
+start_program hup
+enter_job X-MISSING 2000-123456
+wait_for has_message_box || fail "hup: no failure message"
+end_with hup HUP 129
+check_dl_log hup "X-MISSING Failed" "2000-123456 Cancelled"
+echo "PASS: SIGHUP while a failure message is shown: dl.log written, status 129"
+
+# No job: the window closes, and nothing is written.
+start_program idle
+end_with idle TERM 143
+[ -z "$(ls -A "$HOME")" ] || fail "idle: written: $(ls -A "$HOME")"
+echo "PASS: SIGTERM without a job closes the window, status 143"

@@ -1,0 +1,31 @@
+// SIGTERM and SIGHUP, which a desktop session sends its programs when it ends,
+// as a close of the window that nobody is there to confirm: a running job ends
+// as closing the window ends it, its lines reach dl.log, and the program ends.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    // Catches SIGTERM and SIGHUP from now on. The handler only writes the
+    // signal's number into a pipe; the GUI thread reads it from there in its
+    // event loop and then ends the job of every main window and leaves every
+    // event loop. One object at a time; create it after the QApplication.
+    TerminationSignals();
+    // Gives both signals back their default action.
+    ~TerminationSignals() override;
+
+    // 0 until a signal has been handled, then 128 + its number: the status
+    // that the program exits with.
+    int ExitStatus() const { return m_exitStatus; }
+
+private:
+    void OnSignal();
+
+    int m_readFd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    int m_exitStatus = 0;
+};
