@@ -30,6 +30,38 @@ std::string WithCrLf(const std::string& text) {
     return converted;
 }
 
+// The stand-in's token for "CODE\nNUMBER": lower-case hex of its bytes.
+std::string HexToken(const std::string& plain) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string token;
+    for (const char c : plain) {
+        token += hex[static_cast<unsigned char>(c) >> 4];
+        token += hex[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return token;
+}
+
+// How many requests so far hold part in their target.
+std::size_t CountRequests(const StandinServer& standin, const std::string& part) {
+    std::size_t count = 0;
+    for (const RequestRecord& request : standin.Requests()) {
+        count += request.target.find(part) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Waits (10 s at most) until count requests holding part have come in.
+bool WaitForRequest(const StandinServer& standin, const std::string& part, std::size_t count = 1) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (CountRequests(standin, part) >= count) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 // The stand-in for the suite and a sandbox per test; every run of the program
 // has the stand-in as its system proxy too, so that nothing leaves loopback
 // even where a test gives no --proxy.
@@ -276,32 +308,30 @@ TEST_F(CliTest, OnATerminalTheStatusLineAndBarAreDrawnInPlace) {
     EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"2500001 Success"});
 }
 
-// SIGINT and SIGTERM cancel the job while the slow PDF arrives: the number is
-// logged as cancelled, the later ones not at all, and no partial file stays.
+// Each of the four signals cancels the job while the slow PDF arrives: the
+// number finished before keeps its line, the slow one is logged as cancelled,
+// the later ones not at all, no partial file stays, and the exit status is
+// 128 + the signal's number.
 TEST_F(CliTest, ASignalCancelsTheJob) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    const std::pair<int, int> rows[] = {
+        {SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}};
+    for (const auto& [signal, status] : rows) {
         Sandbox box;
         Standin().ClearRequests();
-        CliSetup setup = Setup({"-s", box.Path(), "-p", Proxy(), "X-PDF-SLOW", "2"});
+        CliSetup setup = Setup({"-s", box.Path(), "-p", Proxy(), "2500001", "X-PDF-SLOW", "2"});
         CliProcess process(setup);
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        bool pdfRequested = false;
-        while (!pdfRequested && std::chrono::steady_clock::now() < deadline) {
-            for (const RequestRecord& request : Standin().Requests()) {
-                pdfRequested =
-                    pdfRequested || request.target.find("tjcontentdb.ipdl") != std::string::npos;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        ASSERT_TRUE(pdfRequested);
+        ASSERT_TRUE(WaitForRequest(Standin(), "tjcontentdb.ipdl?N0000=502&N0001=" +
+                                                  HexToken("A\nX-PDF-SLOW")));
         process.Signal(signal);
 
         const CliResult result = process.Wait();
 
-        EXPECT_EQ(result.exitStatus, 130) << "signal " << signal;
-        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"X-PDF-SLOW Cancelled"});
+        EXPECT_EQ(result.exitStatus, status) << "signal " << signal;
+        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
+                  (Texts{"2500001 Success", "X-PDF-SLOW Cancelled"}));
         EXPECT_EQ(result.err, "Downloading cancelled.\n");
-        EXPECT_EQ(box.ListFiles(), Texts{"dl.log"}) << "no PDF, no part file, no temporary folder";
+        EXPECT_EQ(box.ListFiles(), (Texts{"A_2500001.pdf", "dl.log"}))
+            << "no second PDF, no part file, no temporary folder";
         EXPECT_EQ(Sandbox::ReadFile(box.File("dl.log")), WithCrLf(result.out));
         for (const RequestRecord& request : Standin().Requests()) {
             EXPECT_EQ(request.target.find("N2001=2&"), std::string::npos) << request.target;

@@ -49,8 +49,8 @@ TEST(ParseOptions, GroupedShortOptionsAndEmptyValues) {
 TEST(ParseOptions, WrongCommandLinesSayWhy) {
     const std::pair<Texts, const char*> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"-q"}, "unknown option '-q'"},
-        {{"-vq"}, "unknown option '-q'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-vx"}, "unknown option '-x'"},
         {{"-t"}, "option '-t' needs a value"},
         {{"1", "--save-to"}, "option '--save-to' needs a value"},
         {{"--list-types=1"}, "option '--list-types' takes no value"},
