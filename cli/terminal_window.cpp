@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kBarCells = 20;
+constexpr int kMinBarCells = 5;
 constexpr int kDefaultColumns = 80;
 // Bytes arrive in many small pieces; the line is drawn again this often.
 constexpr auto kBytesRedraw = std::chrono::milliseconds(100);
@@ -155,15 +156,24 @@ void TerminalWindow::Draw() {
     const int span = m_upper - m_lower;
     const int percent =
         span > 0 ? std::clamp((m_pos - m_lower) * 100 / span, 0, 100) : (m_pos > m_lower ? 100 : 0);
-    const int filled = percent * kBarCells / 100;
-    const std::string bar = " [" + std::string(static_cast<std::size_t>(filled), '#') +
-                            std::string(static_cast<std::size_t>(kBarCells - filled), ' ') + "] " +
-                            std::to_string(percent) + "%";
     // One column is left free so that the cursor never wraps to a new line.
-    const int room = TerminalColumns(m_err) - 1 - static_cast<int>(bar.size());
+    const int columns = TerminalColumns(m_err) - 1;
     std::string line = m_bytes.empty() ? m_status : m_status + "  " + m_bytes;
-    line.resize(std::min(line.size(), static_cast<std::size_t>(std::max(room, 0))));
-    line += bar;
+    // The bar gives up cells, then goes, before the text is cut: the bytes
+    // say more than the bar does.
+    const std::string tail = "] " + std::to_string(percent) + "%";
+    const int spare = columns - static_cast<int>(line.size() + 2 + tail.size());
+    const int cells = m_bytes.empty() ? kBarCells : std::min(kBarCells, spare);
+    if (cells >= kMinBarCells) {
+        const int filled = percent * cells / 100;
+        line.resize(
+            std::min(line.size(), static_cast<std::size_t>(std::max(
+                                      columns - cells - 2 - static_cast<int>(tail.size()), 0))));
+        line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
+                std::string(static_cast<std::size_t>(cells - filled), ' ') + tail;
+    } else {
+        line.resize(std::min(line.size(), static_cast<std::size_t>(std::max(columns, 0))));
+    }
     std::fputs(kEraseLine, m_err);
     std::fwrite(line.data(), 1, line.size(), m_err);
     std::fflush(m_err);
