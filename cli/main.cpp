@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
     }
 
     const CheckedInput checked = CheckJobInput(options, retryNumbers);
+    // Nothing failed last time and nothing else was asked for: all is done.
+    if (!checked.input && options.retryFailedFile && checked.refusal == kMsgNoNumbers) {
+        return kExitAllSaved;
+    }
     if (!checked.input) {
         Print(stderr, checked.refusal + "\n");
         return kExitRefused;

@@ -111,6 +111,15 @@ TEST_F(LongListTest, RetryFailedTakesTheNumbersWhoseLastLineFailed) {
     EXPECT_EQ(Requests(SearchOf("2600003")), 1u);
     EXPECT_EQ(Box().ListFiles(),
               (Texts{"A_  2600002.pdf", "A_2600003.pdf", "A_2600005.pdf", "dl.log"}));
+
+    // Every number's last line is a success now: nothing is left to run.
+    Standin().ClearRequests();
+    const CliResult nothingLeft = RunCli(JobSetup({"--retry-failed", path}));
+    EXPECT_EQ(nothingLeft.exitStatus, 0) << nothingLeft.err;
+    EXPECT_EQ(nothingLeft.out, "");
+    EXPECT_EQ(nothingLeft.err, "quillmere-cli: option '--retry-failed': " + path +
+                                   " line 7 is not a result line; ignored\n");
+    EXPECT_EQ(Standin().Requests().size(), 0u);
 }
 
 // The stand-in drops the PDF's connection twice, then sends it whole: one
