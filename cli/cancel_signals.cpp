@@ -4,20 +4,32 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 namespace {
 
-// Storing to a lock-free atomic is safe inside a signal handler.
-static_assert(std::atomic<bool>::is_always_lock_free);
+// A terminal that closes (SIGHUP) or Ctrl+\ (SIGQUIT) would otherwise end the
+// program at once, losing the lines of the numbers already saved.
+constexpr int kCancelSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-extern "C" void OnCancelSignal(int) {
+std::atomic<int> g_nCaughtSignal{0};
+
+// Storing to lock-free atomics is safe inside a signal handler.
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnCancelSignal(int signal) {
+    int none = 0;
+    g_nCaughtSignal.compare_exchange_strong(none, signal);
     g_bCancelRequested = true;
 }
 
 sigset_t CancelSignals() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (const int signal : kCancelSignals) {
+        sigaddset(&set, signal);
+    }
     return set;
 }
 
@@ -26,10 +38,17 @@ sigset_t CancelSignals() {
 void InstallCancelHandlers() {
     struct sigaction action {};
     action.sa_handler = OnCancelSignal;
-    sigemptyset(&action.sa_mask);
+    // While one of them is handled, the others wait, so that the first one
+    // stays the one remembered.
+    action.sa_mask = CancelSignals();
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kCancelSignals) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int CaughtCancelSignal() {
+    return g_nCaughtSignal;
 }
 
 CancelSignalsBlocked::CancelSignalsBlocked() {

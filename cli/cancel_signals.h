@@ -1,12 +1,17 @@
-// SIGINT and SIGTERM as the user's request to stop the job.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT as the user's request to stop the job.
 #pragma once
 
 #include <csignal>
 
-// From now on SIGINT and SIGTERM set g_bCancelRequested and do nothing else.
+// From now on the four signals set g_bCancelRequested and do nothing else; the
+// first of them to arrive is remembered.
 void InstallCancelHandlers();
 
-// Keeps the two signals away from the threads started while it lives, so that
+// The first of the four signals that has arrived since InstallCancelHandlers,
+// or 0. Never reset: a stopped run stays stopped.
+int CaughtCancelSignal();
+
+// Keeps the signals away from the threads started while it lives, so that
 // they reach the main thread and never interrupt the worker's system calls.
 class CancelSignalsBlocked {
 public:

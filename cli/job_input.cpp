@@ -1,11 +1,16 @@
 #include "cli/job_input.h"
 
+#include "engine/job.h"
+#include "files/unique_fd.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -13,72 +18,128 @@ CheckedInput Refuse(std::string message) {
     return {std::nullopt, std::move(message)};
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+// A line of the numbers box holds at most kMaxLineChars characters; this many
+// bytes hold them in any encoding of the platform, so no more of a line is
+// kept, however long it is.
+constexpr std::size_t kKeptLineBytes = 4 * kMaxLineChars;
+constexpr std::size_t kReadBytes = 64 * 1024;
 
-// The buffer that getline(3) grows as it needs.
-class LineBuffer {
+// The numbers in the order they come, each line through the job input's own
+// rules; without a bound the 30 of one job do not apply.
+class NumberList {
 public:
-    LineBuffer() = default;
-    ~LineBuffer() { std::free(m_data); }
-    LineBuffer(const LineBuffer&) = delete;
-    LineBuffer& operator=(const LineBuffer&) = delete;
+    explicit NumberList(bool bounded) : m_bounded(bounded) {}
 
-    // The next line without its line feed, or nothing at the end or on error.
-    std::optional<std::string_view> Read(std::FILE* file) {
-        const ssize_t length = ::getline(&m_data, &m_capacity, file);
-        if (length < 0) {
-            return std::nullopt;
+    // False when the line gives a number beyond the bound.
+    bool AddLine(std::string_view line) {
+        std::vector<std::string> one;
+        if (!AddNumberLine(line, one)) {
+            return false;
         }
-        std::string_view line(m_data, static_cast<std::size_t>(length));
-        if (!line.empty() && line.back() == '\n') {
-            line.remove_suffix(1);
-        }
-        return line;
+        return one.empty() || Append(std::move(one.front()));
     }
 
+    // The same for a number unless it is in the list already.
+    bool AddIfNew(std::string_view number) {
+        std::vector<std::string> one;
+        if (!AddNumberText(number, one)) {
+            return false;
+        }
+        if (one.empty() || m_present.count(one.front()) > 0) {
+            return true;
+        }
+        return Append(std::move(one.front()));
+    }
+
+    std::vector<std::string> Take() { return std::move(m_numbers); }
+
 private:
-    char* m_data = nullptr;
-    std::size_t m_capacity = 0;
+    bool Append(std::string number) {
+        if (m_bounded && m_numbers.size() == MAX_JOB_NUMBERS) {
+            return false;
+        }
+        m_present.insert(number);
+        m_numbers.push_back(std::move(number));
+        return true;
+    }
+
+    bool m_bounded;
+    std::vector<std::string> m_numbers;
+    std::unordered_set<std::string> m_present;
 };
 
-enum class FileOutcome { Read, TooMany, Unreadable };
+enum class FileOutcome { Read, TooMany, Unreadable, NotText };
 
 struct FileResult {
     FileOutcome outcome;
     int error = 0; // errno when Unreadable
 };
 
-// Reads lines until the end or the 31st number.
-FileResult AddNumbersFromFile(const std::string& name, std::vector<std::string>& numbers) {
-    OwnedFile owned;
-    std::FILE* file = stdin;
+// Text has no zero byte and no control character but white space.
+bool LooksLikeText(std::string_view bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && std::string_view("\t\n\v\f\r").find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads lines until the end or a number beyond the bound, keeping at most
+// kKeptLineBytes of each line, so that an endless line does not fill memory.
+FileResult AddNumbersFromFile(const std::string& name, NumberList& numbers) {
+    UniqueFd owned;
+    int fd = STDIN_FILENO;
     if (name != "-") {
-        owned.reset(std::fopen(name.c_str(), "re"));
+        owned = UniqueFd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
         if (!owned) {
             return {FileOutcome::Unreadable, errno};
         }
-        file = owned.get();
+        fd = owned.Get();
     }
-    LineBuffer buffer;
-    while (const std::optional<std::string_view> line = buffer.Read(file)) {
-        if (!AddNumberLine(*line, numbers)) {
-            return {FileOutcome::TooMany};
+    std::string line;
+    std::string buffer(kReadBytes, '\0');
+    while (true) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return {FileOutcome::Unreadable, errno};
+        }
+        if (got == 0) {
+            break;
+        }
+        std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
+        if (!LooksLikeText(chunk)) {
+            return {FileOutcome::NotText};
+        }
+        while (!chunk.empty()) {
+            const std::size_t end = chunk.find('\n');
+            const std::string_view piece = chunk.substr(0, end);
+            if (line.size() < kKeptLineBytes) {
+                line.append(piece.substr(0, kKeptLineBytes - line.size()));
+            }
+            if (end == std::string_view::npos) {
+                break;
+            }
+            if (!numbers.AddLine(line)) {
+                return {FileOutcome::TooMany};
+            }
+            line.clear();
+            chunk.remove_prefix(end + 1);
         }
     }
-    if (std::ferror(file)) {
-        return {FileOutcome::Unreadable, errno};
-    }
-    return {FileOutcome::Read};
+    // The last line needs no line feed.
+    return {numbers.AddLine(line) ? FileOutcome::Read : FileOutcome::TooMany};
 }
 
 // An argument holding line breaks counts as that many lines of the box.
-bool AddNumbersFromArgument(std::string_view argument, std::vector<std::string>& numbers) {
+bool AddNumbersFromArgument(std::string_view argument, NumberList& numbers) {
     while (true) {
         const std::size_t end = argument.find('\n');
-        if (!AddNumberLine(argument.substr(0, end), numbers)) {
+        if (!numbers.AddLine(argument.substr(0, end))) {
             return false;
         }
         if (end == std::string_view::npos) {
@@ -96,15 +157,15 @@ std::string CurrentDirectory() {
 
 } // namespace
 
-CheckedInput CheckJobInput(const CliOptions& options) {
-    EnteredInput entered;
+CheckedInput CheckJobInput(const CliOptions& options, const std::vector<std::string>& moreNumbers) {
+    NumberList numbers(!options.batch);
     for (const std::string& argument : options.numbers) {
-        if (!AddNumbersFromArgument(argument, entered.numbers)) {
+        if (!AddNumbersFromArgument(argument, numbers)) {
             return Refuse(kMsgTooManyNumbers);
         }
     }
     if (options.numbersFile) {
-        const FileResult read = AddNumbersFromFile(*options.numbersFile, entered.numbers);
+        const FileResult read = AddNumbersFromFile(*options.numbersFile, numbers);
         switch (read.outcome) {
         case FileOutcome::Read:
             break;
@@ -113,8 +174,19 @@ CheckedInput CheckJobInput(const CliOptions& options) {
         case FileOutcome::Unreadable:
             return Refuse("Failed to read numbers from " + *options.numbersFile + ": " +
                           std::strerror(read.error));
+        case FileOutcome::NotText:
+            return Refuse("Failed to read numbers from " + *options.numbersFile + ": " +
+                          kNotTextFile);
         }
     }
+    for (const std::string& number : moreNumbers) {
+        if (!numbers.AddIfNew(number)) {
+            return Refuse(kMsgTooManyNumbers);
+        }
+    }
+
+    EnteredInput entered;
+    entered.numbers = numbers.Take();
     entered.saveFolder = options.saveFolder ? *options.saveFolder : CurrentDirectory();
     if (options.proxy) {
         // The port follows the last colon; server and port are taken as typed.

@@ -5,7 +5,17 @@
 #include "cli/options.h"
 #include "engine/job_input.h"
 
-// Collects the numbers (the arguments, then the lines of the numbers file)
-// and checks them, the save folder (default: the current directory) and the
-// proxy. The first check that fails gives its message.
-CheckedInput CheckJobInput(const CliOptions& options);
+#include <string>
+#include <vector>
+
+// A numbers file holding bytes that no text has (a zero byte, control
+// characters other than white space) is refused with this after its name.
+inline constexpr char kNotTextFile[] = "not a text file";
+
+// Collects the numbers (the arguments, then the lines of the numbers file,
+// then moreNumbers, each of these only when it is not among the numbers
+// already) and checks them, the save folder (default: the current directory)
+// and the proxy. The first check that fails gives its message. With --batch
+// the list may hold more than MAX_JOB_NUMBERS numbers.
+CheckedInput CheckJobInput(const CliOptions& options,
+                           const std::vector<std::string>& moreNumbers = {});

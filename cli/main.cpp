@@ -1,9 +1,11 @@
-// quillmere-cli: one job from the terminal, with the checks, messages and
-// dl.log of the window's Download command.
+// quillmere-cli: jobs from the terminal, with the checks, messages and dl.log
+// of the window's Download command.
 #include "cli/cancel_signals.h"
 #include "cli/job_input.h"
 #include "cli/options.h"
+#include "cli/result_log_reader.h"
 #include "cli/run_job.h"
+#include "cli/run_list.h"
 #include "cli/terminal_window.h"
 #include "cli/usage.h"
 #include "client/fetch.h"
@@ -11,14 +13,41 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+constexpr char kProgram[] = "quillmere-cli: ";
+
 void Print(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fflush(stream);
+}
+
+// The numbers that the dl.log named by --retry-failed did not save, or
+// nothing when it cannot be used (said on standard error).
+std::optional<std::vector<std::string>> RetryNumbers(const std::string& path) {
+    const RetryFile file = ReadRetryFile(path);
+    switch (file.status) {
+    case RetryFileStatus::Unreadable:
+        Print(stderr, std::string(kProgram) + "option '--retry-failed': cannot read " + path +
+                          ": " + std::strerror(file.error) + "\n");
+        return std::nullopt;
+    case RetryFileStatus::NotResultLog:
+        Print(stderr,
+              std::string(kProgram) + "option '--retry-failed': " + path + " is not a dl.log\n");
+        return std::nullopt;
+    case RetryFileStatus::Read:
+        break;
+    }
+    for (const std::size_t line : file.list.malformedLines) {
+        Print(stderr, std::string(kProgram) + "option '--retry-failed': " + path + " line " +
+                          std::to_string(line) + " is not a result line; ignored\n");
+    }
+    return file.list.numbers;
 }
 
 } // namespace
@@ -28,8 +57,10 @@ int main(int argc, char** argv) {
 
     const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
-        Print(stderr, "quillmere-cli: " + parsed.error +
-                          "\nTry 'quillmere-cli --help' for more information.\n");
+        Print(
+            stderr,
+            kProgram + parsed.error +
+                (parsed.badValue ? "\n" : "\nTry 'quillmere-cli --help' for more information.\n"));
         return kExitRefused;
     }
     const CliOptions& options = *parsed.options;
@@ -46,18 +77,36 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const CheckedInput checked = CheckJobInput(options);
+    std::vector<std::string> retryNumbers;
+    if (options.retryFailedFile) {
+        std::optional<std::vector<std::string>> numbers = RetryNumbers(*options.retryFailedFile);
+        if (!numbers) {
+            return kExitRefused;
+        }
+        retryNumbers = std::move(*numbers);
+    }
+
+    const CheckedInput checked = CheckJobInput(options, retryNumbers);
+    // Nothing failed last time and nothing else was asked for: all is done.
+    if (!checked.input && options.retryFailedFile && checked.refusal == kMsgNoNumbers) {
+        return kExitAllSaved;
+    }
     if (!checked.input) {
         Print(stderr, checked.refusal + "\n");
         return kExitRefused;
     }
 
-    TerminalWindow terminal(stdout, stderr, ::isatty(STDERR_FILENO) == 1);
+    TerminalWindow terminal(stdout, stderr, ::isatty(STDERR_FILENO) == 1, options.quiet);
     if (options.verbose) {
         SetTraceSink([&terminal](const std::string& url) { terminal.WriteTrace(url); });
     } else {
         SetTraceSink({});
     }
     InstallCancelHandlers();
-    return RunJob(*checked.input, terminal);
+    ListSettings settings;
+    settings.noClobber = options.noClobber;
+    settings.pacing.tries = options.tries;
+    settings.pacing.retryWait = options.retryWait;
+    settings.pacing.wait = options.wait;
+    return RunNumberList(*checked.input, settings, terminal);
 }

@@ -7,7 +7,23 @@
 
 namespace {
 
-enum class Option { Type, SaveTo, Proxy, From, ListTypes, Verbose, Help, Version };
+enum class Option {
+    Type,
+    SaveTo,
+    Proxy,
+    From,
+    ListTypes,
+    Verbose,
+    Help,
+    Version,
+    NoClobber,
+    RetryFailed,
+    Tries,
+    RetryWait,
+    Wait,
+    Batch,
+    Quiet,
+};
 
 struct OptionName {
     char shortName; // 0: none
@@ -17,11 +33,37 @@ struct OptionName {
 };
 
 constexpr OptionName kOptions[] = {
-    {'t', "type", Option::Type, true},           {'s', "save-to", Option::SaveTo, true},
-    {'p', "proxy", Option::Proxy, true},         {'f', "from", Option::From, true},
-    {0, "list-types", Option::ListTypes, false}, {'v', "verbose", Option::Verbose, false},
-    {'h', "help", Option::Help, false},          {0, "version", Option::Version, false},
+    {'t', "type", Option::Type, true},
+    {'s', "save-to", Option::SaveTo, true},
+    {'p', "proxy", Option::Proxy, true},
+    {'f', "from", Option::From, true},
+    {0, "list-types", Option::ListTypes, false},
+    {'v', "verbose", Option::Verbose, false},
+    {'h', "help", Option::Help, false},
+    {0, "version", Option::Version, false},
+    {'n', "no-clobber", Option::NoClobber, false},
+    {0, "retry-failed", Option::RetryFailed, true},
+    {0, "tries", Option::Tries, true},
+    {0, "retry-wait", Option::RetryWait, true},
+    {0, "wait", Option::Wait, true},
+    {0, "batch", Option::Batch, false},
+    {'q', "quiet", Option::Quiet, false},
 };
+
+struct OptionError {
+    std::string text;
+    bool badValue = false; // a wrong value of a known option
+};
+
+std::optional<int> TriesOf(std::string_view text) {
+    int tries = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, tries);
+    if (text.empty() || error != std::errc() || stop != end || tries < 1) {
+        return std::nullopt;
+    }
+    return tries;
+}
 
 const OptionName* FindShort(char name) {
     const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
@@ -35,15 +77,46 @@ const OptionName* FindLong(std::string_view name) {
     return found == std::end(kOptions) ? nullptr : found;
 }
 
-// Applies one option; an error text when its value is not acceptable.
-std::optional<std::string> Apply(CliOptions& options, Option option, const std::string& value) {
+// Applies one option; an error when its value is not acceptable.
+std::optional<OptionError> Apply(CliOptions& options, Option option, const std::string& value) {
     switch (option) {
+    case Option::NoClobber:
+        options.noClobber = true;
+        break;
+    case Option::RetryFailed:
+        options.retryFailedFile = value;
+        break;
+    case Option::Tries:
+        if (const std::optional<int> tries = TriesOf(value)) {
+            options.tries = *tries;
+            break;
+        }
+        return OptionError{
+            "option '--tries' takes a whole number of 1 or more, not '" + value + "'", true};
+    case Option::RetryWait:
+    case Option::Wait: {
+        const std::optional<std::chrono::milliseconds> wait = SecondsOf(value);
+        if (!wait) {
+            const char* name = option == Option::Wait ? "--wait" : "--retry-wait";
+            return OptionError{std::string("option '") + name +
+                                   "' takes a number of seconds of 0 or more, not '" + value + "'",
+                               true};
+        }
+        (option == Option::Wait ? options.wait : options.retryWait) = *wait;
+        break;
+    }
+    case Option::Batch:
+        options.batch = true;
+        break;
+    case Option::Quiet:
+        options.quiet = true;
+        break;
     case Option::Type:
         if (const std::optional<std::size_t> row = KindRowOf(value)) {
             options.kindRow = *row;
             return std::nullopt;
         }
-        return "unknown document kind '" + value + "' (see --list-types)";
+        return OptionError{"unknown document kind '" + value + "' (see --list-types)"};
     case Option::SaveTo:
         options.saveFolder = value;
         break;
@@ -69,8 +142,8 @@ std::optional<std::string> Apply(CliOptions& options, Option option, const std::
     return std::nullopt;
 }
 
-ParsedOptions Error(std::string text) {
-    return {std::nullopt, std::move(text)};
+ParsedOptions Error(std::string text, bool badValue = false) {
+    return {std::nullopt, std::move(text), badValue};
 }
 
 } // namespace
@@ -88,6 +161,31 @@ std::optional<std::size_t> KindRowOf(std::string_view text) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> SecondsOf(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 9 || !digits(whole) || !digits(fraction) ||
+        (point != std::string_view::npos && fraction.empty())) {
+        return std::nullopt;
+    }
+    long long ms = 0;
+    for (const char c : whole) {
+        ms = ms * 10 + (c - '0');
+    }
+    ms *= 1000;
+    // Milliseconds are as fine as a wait gets; further digits are dropped.
+    long long scale = 100;
+    for (std::size_t i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10) {
+        ms += (fraction[i] - '0') * scale;
+    }
+    return std::chrono::milliseconds(ms);
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -150,8 +248,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return Error("option '" + name + "' needs a value");
             }
         }
-        if (std::optional<std::string> error = Apply(options, found->option, value)) {
-            return Error(*error);
+        if (std::optional<OptionError> error = Apply(options, found->option, value)) {
+            return Error(error->text, error->badValue);
         }
     }
     return {std::move(options), {}};

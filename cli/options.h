@@ -1,6 +1,7 @@
 // The command line of the terminal front end.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,11 +18,23 @@ struct CliOptions {
     bool verbose = false;
     bool help = false;
     bool version = false;
+
+    // For long lists and unattended runs; the defaults give the plain job.
+    bool noClobber = false;                      // skip numbers whose PDF is already whole
+    std::optional<std::string> retryFailedFile;  // a dl.log whose failures are run again
+    int tries = 1;                               // tries of a number in all
+    std::chrono::milliseconds retryWait{10'000}; // before the second try, doubling
+    std::chrono::milliseconds wait{0};           // between numbers
+    bool batch = false;                          // more than 30 numbers as several jobs
+    bool quiet = false;                          // failures only
 };
 
 struct ParsedOptions {
     std::optional<CliOptions> options; // nothing when the command line is wrong
     std::string error;                 // why it is wrong
+    // The error is a wrong value of a known option, said in one line; the
+    // others are followed by a pointer to --help.
+    bool badValue = false;
 };
 
 // Reads the arguments after the program name. Options and numbers may come in
@@ -31,3 +44,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 // A row 0-15 of the kind table, or a kind code, which means the first row
 // that has it. Nothing for anything else.
 std::optional<std::size_t> KindRowOf(std::string_view text);
+
+// Decimal seconds ("2", "0.5"; at most nine digits before the point) to whole
+// milliseconds, rounded down. Nothing for a negative or non-numeric text.
+std::optional<std::chrono::milliseconds> SecondsOf(std::string_view text);

@@ -7,15 +7,20 @@
 #include "engine/worker.h"
 #include "files/temp_folder.h"
 
+#include <csignal>
 #include <thread>
 
 namespace {
 
-int ExitStatus(const TerminalWindow& terminal) {
+int ExitStatus(const TerminalWindow& terminal, bool resultLogWritten) {
     // A stop request counts even when it came too late to stop the last
     // number: the user asked to stop, and a calling script should stop too.
     if (g_bCancelRequested) {
-        return kExitCancelled;
+        return CancelledExitStatus();
+    }
+    // The record of the job is missing: a script must not take it as done.
+    if (!resultLogWritten) {
+        return kExitResultLogFailed;
     }
     if (g_bSessionFailed) {
         return kExitSessionFailed;
@@ -23,9 +28,34 @@ int ExitStatus(const TerminalWindow& terminal) {
     return terminal.FailedNumbers() > 0 ? kExitSomeFailed : kExitAllSaved;
 }
 
+int Rank(int status) {
+    if (status >= kExitSignalBase) {
+        return 4;
+    }
+    switch (status) {
+    case kExitResultLogFailed:
+        return 3;
+    case kExitSessionFailed:
+        return 2;
+    case kExitSomeFailed:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
-int RunJob(const JobInput& input, TerminalWindow& terminal) {
+int CancelledExitStatus() {
+    const int signal = CaughtCancelSignal();
+    return kExitSignalBase + (signal != 0 ? signal : SIGINT);
+}
+
+int WorseExitStatus(int a, int b) {
+    return Rank(b) > Rank(a) ? b : a;
+}
+
+int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
     DownloadJob job;
     job.m_hWndNotify = &terminal;
     job.m_pStatusWnd = &terminal;
@@ -36,6 +66,8 @@ int RunJob(const JobInput& input, TerminalWindow& terminal) {
     job.m_strTempFolder = input.saveFolder + "/temp/";
     job.m_strProxy = input.proxyList;
     job.m_nAccessType = input.accessType;
+    job.m_pPacing = pacing;
+    job.m_pTransferObserver = terminal.DrawsStatus() ? &terminal : nullptr;
 
     JobTempFolder tempFolder(job.m_strTempFolder);
     tempFolder.Create();
@@ -45,6 +77,7 @@ int RunJob(const JobInput& input, TerminalWindow& terminal) {
     // The window does this right after starting the worker, knowing that it
     // takes effect before the worker's own updates; here the calls take
     // effect at once, so they come first.
+    terminal.BeginJob();
     terminal.SetStatusText("Downloading......");
     terminal.SetProgressRange(1, 100);
     terminal.SetProgressPos(0);
@@ -58,10 +91,16 @@ int RunJob(const JobInput& input, TerminalWindow& terminal) {
 
     g_bDownloading = false;
     terminal.ClearStatusLine();
-    WindUpJob(job, tempFolder,
-              [&terminal](const std::string& text) { terminal.ShowMessage(text); });
+    const bool written = WindUpJob(job, tempFolder, [&terminal](const std::string& text) {
+        // Quiet: the end is told only when it is not the normal one.
+        if (text == kMsgFinished) {
+            terminal.ShowNote(text);
+        } else {
+            terminal.ShowMessage(text);
+        }
+    });
 
-    const int status = ExitStatus(terminal);
+    const int status = ExitStatus(terminal, written);
     g_bCancelRequested = false;
     g_bSessionFailed = false;
     g_pJob = nullptr;

@@ -3,14 +3,26 @@
 
 #include "cli/job_input.h"
 
+class JobPacing;
 class TerminalWindow;
 
 inline constexpr int kExitAllSaved = 0;
 inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitSessionFailed = 3;
-inline constexpr int kExitCancelled = 130; // as for a program ended by SIGINT
+inline constexpr int kExitResultLogFailed = 4;
+// A run stopped by a signal ends as a program killed by it would: 128 + its number.
+inline constexpr int kExitSignalBase = 128;
+
+// The exit status of a stopped run: 128 + the signal that stopped it.
+int CancelledExitStatus();
+
+// Of two exit statuses, the one that says more: a stop, then a dl.log that
+// could not be written, then a session that did not open, then a failed
+// number, then success.
+int WorseExitStatus(int a, int b);
 
 // Runs the job on a worker thread, waits for it and ends it as the window
-// does, apart from opening the save folder. Returns the exit status.
-int RunJob(const JobInput& input, TerminalWindow& terminal);
+// does, apart from opening the save folder. The job's numbers must be at most
+// MAX_JOB_NUMBERS. pacing: none for the plain job. Returns the exit status.
+int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing = nullptr);

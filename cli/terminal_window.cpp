@@ -11,7 +11,10 @@
 namespace {
 
 constexpr int kBarCells = 20;
+constexpr int kMinBarCells = 5;
 constexpr int kDefaultColumns = 80;
+// Bytes arrive in many small pieces; the line is drawn again this often.
+constexpr auto kBytesRedraw = std::chrono::milliseconds(100);
 
 // "\r" back to the first column, "\x1b[K" erases to the end of the line.
 constexpr char kEraseLine[] = "\r\x1b[K";
@@ -30,8 +33,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 } // namespace
 
-TerminalWindow::TerminalWindow(std::FILE* out, std::FILE* err, bool drawStatus)
-    : m_out(out), m_err(err), m_drawStatus(drawStatus) {}
+TerminalWindow::TerminalWindow(std::FILE* out, std::FILE* err, bool onTerminal, bool quiet)
+    : m_out(out), m_err(err), m_quiet(quiet), m_canDraw(onTerminal && !quiet),
+      m_drawStatus(m_canDraw) {}
 
 void TerminalWindow::PostJobMessage(unsigned, const JobProgress&) {
     // Nothing to colour here: a notification only marks a moment at which
@@ -47,6 +51,9 @@ void TerminalWindow::ShowJobMessage(const std::string& text) {
 void TerminalWindow::SetStatusText(const std::string& text) {
     PrintNewResultLines();
     m_status = text;
+    m_bytes.clear();
+    m_received = 0;
+    m_rate.Clear();
     Draw();
 }
 
@@ -63,8 +70,38 @@ void TerminalWindow::SetProgressPos(int pos) {
     Draw();
 }
 
+void TerminalWindow::OnDocumentBytes(std::uint64_t received, std::int64_t expected) {
+    const auto now = ByteRate::Clock::now();
+    if (received < m_received) {
+        m_rate.Clear(); // a new document under the same status text
+    }
+    m_received = received;
+    m_rate.Add(now, received);
+    const bool complete = expected >= 0 && received >= static_cast<std::uint64_t>(expected);
+    if (!complete && !m_bytes.empty() && now - m_bytesDrawn < kBytesRedraw) {
+        return;
+    }
+    m_bytes = ByteStatusText(received, expected, m_rate.BytesPerSecond());
+    m_bytesDrawn = now;
+    Draw();
+}
+
+void TerminalWindow::BeginJob() {
+    m_printed = 0;
+    m_failed = 0;
+    m_drawStatus = m_canDraw;
+    m_status.clear();
+    m_bytes.clear();
+}
+
 void TerminalWindow::ShowMessage(const std::string& text) {
     WriteLine(m_err, text);
+}
+
+void TerminalWindow::ShowNote(const std::string& text) {
+    if (!m_quiet) {
+        WriteLine(m_err, text);
+    }
 }
 
 void TerminalWindow::WriteTrace(const std::string& url) {
@@ -89,7 +126,9 @@ void TerminalWindow::PrintNewResultLines() {
             ++m_failed;
         }
         // On the terminal a line ends with a plain line feed.
-        WriteLine(m_out, std::string(line));
+        if (!m_quiet) {
+            WriteLine(m_out, std::string(line));
+        }
         m_printed = end + 2;
     }
 }
@@ -117,14 +156,24 @@ void TerminalWindow::Draw() {
     const int span = m_upper - m_lower;
     const int percent =
         span > 0 ? std::clamp((m_pos - m_lower) * 100 / span, 0, 100) : (m_pos > m_lower ? 100 : 0);
-    const int filled = percent * kBarCells / 100;
-    const std::string bar = " [" + std::string(static_cast<std::size_t>(filled), '#') +
-                            std::string(static_cast<std::size_t>(kBarCells - filled), ' ') + "] " +
-                            std::to_string(percent) + "%";
     // One column is left free so that the cursor never wraps to a new line.
-    const int room = TerminalColumns(m_err) - 1 - static_cast<int>(bar.size());
-    std::string line = m_status.substr(0, static_cast<std::size_t>(std::max(room, 0)));
-    line += bar;
+    const int columns = TerminalColumns(m_err) - 1;
+    std::string line = m_bytes.empty() ? m_status : m_status + "  " + m_bytes;
+    // The bar gives up cells, then goes, before the text is cut: the bytes
+    // say more than the bar does.
+    const std::string tail = "] " + std::to_string(percent) + "%";
+    const int spare = columns - static_cast<int>(line.size() + 2 + tail.size());
+    const int cells = m_bytes.empty() ? kBarCells : std::min(kBarCells, spare);
+    if (cells >= kMinBarCells) {
+        const int filled = percent * cells / 100;
+        line.resize(
+            std::min(line.size(), static_cast<std::size_t>(std::max(
+                                      columns - cells - 2 - static_cast<int>(tail.size()), 0))));
+        line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
+                std::string(static_cast<std::size_t>(cells - filled), ' ') + tail;
+    } else {
+        line.resize(std::min(line.size(), static_cast<std::size_t>(std::max(columns, 0))));
+    }
     std::fputs(kEraseLine, m_err);
     std::fwrite(line.data(), 1, line.size(), m_err);
     std::fflush(m_err);

@@ -17,16 +17,29 @@ std::string UsageText() {
            "  -p, --proxy SERVER:PORT  HTTP proxy for this job; default the system's settings\n"
            "  -f, --from FILE          also read numbers from FILE, one per line (\"-\" for "
            "standard input)\n"
+           "  -n, --no-clobber         skip a number whose PDF in the save folder is already "
+           "whole\n"
+           "      --retry-failed FILE  also take the numbers whose last line in the dl.log FILE\n"
+           "                           ends \" Failed\" or \" Cancelled\"\n"
+           "      --tries N            try a number up to N times when the network or the service\n"
+           "                           failed it; default 1\n"
+           "      --retry-wait SECONDS wait before the second try, doubled for each later one (5\n"
+           "                           minutes at most); default 10\n"
+           "      --wait SECONDS       wait between numbers; default 0\n"
+           "      --batch              run more than 30 numbers as consecutive jobs of up to 30\n"
+           "  -q, --quiet              no status line and no result lines; failures still\n"
            "      --list-types         print the 16 kinds, one per line: row, code and name\n"
            "  -v, --verbose            write the address of every request to standard error\n"
            "  -h, --help               print this help and exit\n"
            "      --version            print the version and exit\n"
            "\n"
            "Each number's result line goes to standard output as it is finished, and all of\n"
-           "them are appended to dl.log in the save folder. SIGINT or SIGTERM stops the job.\n"
+           "them are appended to dl.log in the save folder. SIGINT, SIGTERM, SIGHUP or\n"
+           "SIGQUIT stops the job.\n"
            "\n"
            "Exit status: 0 every number saved, 1 at least one number failed, 2 input refused,\n"
-           "3 the service session could not be opened, 130 cancelled.\n";
+           "3 the service session could not be opened, 4 dl.log could not be written,\n"
+           "128 + the signal's number when stopped by a signal (130 for SIGINT).\n";
 }
 
 std::string VersionText() {

@@ -55,6 +55,8 @@ bool DownloadDocument(const std::string& resultUrl) {
     if (g_bCancelRequested) {
         return Fail(job, kMsgCancelled);
     }
+    // The request's own reason stays, for a front end that tries again.
+    job.m_strRequestFailure = job.m_strMessage;
     return Fail(job, job.m_strNumber + " Failed to download, please try again.");
 }
 

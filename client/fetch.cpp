@@ -198,6 +198,12 @@ private:
             m_stored = true;
             data += chunk;
             size -= chunk;
+            m_received += chunk;
+        }
+        if (m_toFile) {
+            curl_off_t length = -1;
+            curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            ReportDocumentBytes(*g_pJob, m_received, length);
         }
         return true;
     }
@@ -232,6 +238,7 @@ private:
     PartFile m_file;
     bool m_sawLocation = false;
     bool m_stored = false;
+    std::uint64_t m_received = 0;
     std::optional<std::string> m_htmlBody;
     std::optional<std::string> m_failure;
 };

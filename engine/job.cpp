@@ -1,5 +1,7 @@
 #include "engine/job.h"
 
+#include "engine/transfer_observer.h"
+
 DownloadJob* g_pJob = nullptr;
 std::atomic<bool> g_bDownloading{false};
 std::atomic<bool> g_bCancelRequested{false};
@@ -27,5 +29,11 @@ void SetJobProgressRange(const DownloadJob& job, int lower, int upper) {
 void SetJobProgressPos(const DownloadJob& job, int pos) {
     if (job.m_pProgressCtrl != nullptr) {
         job.m_pProgressCtrl->SetProgressPos(pos);
+    }
+}
+
+void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::int64_t expected) {
+    if (job.m_pTransferObserver != nullptr) {
+        job.m_pTransferObserver->OnDocumentBytes(received, expected);
     }
 }

@@ -5,8 +5,12 @@
 #include "engine/job_window.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class JobPacing;
+class TransferObserver;
 
 inline constexpr unsigned WM_USER = 0x0400;
 inline constexpr unsigned WM_JOB_FINISHED = WM_USER + 0x101; // the job is over
@@ -44,6 +48,16 @@ struct DownloadJob {
     // so that blank lines above a number do not move its colour; empty when
     // the numbers came from elsewhere.
     std::vector<int> m_arrNumberLines;
+
+    // Front-end extras, none of them set by the window: pauses and further
+    // tries (not owned), and the bytes of each document as they arrive (not
+    // owned).
+    JobPacing* m_pPacing = nullptr;
+    TransferObserver* m_pTransferObserver = nullptr;
+    // The message of the request whose failure the number's own message
+    // replaced (the viewer page or the PDF), so that a further try can be
+    // chosen by what went wrong.
+    std::string m_strRequestFailure;
 };
 
 // The current job; set by the command that creates it, cleared when it is freed.
@@ -61,3 +75,6 @@ void PostJobNotify(const DownloadJob& job, unsigned message);
 void SetJobStatus(const DownloadJob& job, const std::string& text);
 void SetJobProgressRange(const DownloadJob& job, int lower, int upper);
 void SetJobProgressPos(const DownloadJob& job, int pos);
+// Tells the job's transfer observer, if it has one, how much of the document
+// has been stored (expected: the announced size, or -1).
+void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::int64_t expected);

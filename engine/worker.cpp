@@ -4,6 +4,7 @@
 #include "client/search.h"
 #include "client/service.h"
 #include "engine/job.h"
+#include "engine/job_pacing.h"
 #include "engine/result_log.h"
 
 #include <ctime>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr char kStatusTemplate[] = "Downloading CurrentDocCode Page......";
 constexpr std::string_view kPlaceholder = "CurrentDocCode";
-constexpr char kMsgFinished[] = "Downloading finished.";
 
 // Every occurrence of the placeholder, none of them looked at again once
 // replaced, so a number that itself reads "CurrentDocCode" stays as it is.
@@ -25,6 +25,12 @@ std::string StatusText(const std::string& number) {
         text.replace(at, kPlaceholder.size(), number);
     }
     return text;
+}
+
+// Whether the job's pacing wants another try of the failed number; never
+// after a cancel request, which ends the job.
+bool TryAgain(DownloadJob& job, int tries) {
+    return job.m_pPacing != nullptr && !g_bCancelRequested && job.m_pPacing->TryAgain(job, tries);
 }
 
 void ShowFailure(const DownloadJob& job) {
@@ -45,19 +51,33 @@ unsigned DownloadThreadProc(DownloadJob* job) {
 
     const int count = static_cast<int>(job->m_arrNumbers.size());
     for (int i = 0; i < count; ++i) {
+        if (job->m_pPacing != nullptr) {
+            job->m_pPacing->BeforeNumber(*job, i);
+        }
         SetJobProgressPos(*job, 0);
         job->m_strPrevNumber = job->m_strNumber;
         job->m_strNumber = job->m_arrNumbers[static_cast<std::size_t>(i)];
         job->m_nIndex = i;
-        // The line shows when the number was taken up, not when it ended.
+        // The line shows when the number was taken up, not when it ended,
+        // however many tries it takes.
         const std::string stamp = FormatResultTime(std::time(nullptr));
         PostJobNotify(*job, WM_JOB_PROGRESS);
-        SetJobStatus(*job, StatusText(job->m_strNumber));
 
-        const std::string resultUrl = SearchDocument();
-        SetJobProgressPos(*job, 40);
-        job->m_bSucceeded = false;
-        const bool saved = !resultUrl.empty() && DownloadDocument(resultUrl);
+        bool saved = false;
+        for (int tries = 1;; ++tries) {
+            SetJobStatus(*job, StatusText(job->m_strNumber));
+            const std::string resultUrl = SearchDocument();
+            SetJobProgressPos(*job, 40);
+            job->m_bSucceeded = false;
+            saved = !resultUrl.empty() && DownloadDocument(resultUrl);
+            // Without pacing (the window) a number has exactly one try, and
+            // the cancel flag is read once, below.
+            if (saved || !TryAgain(*job, tries)) {
+                break;
+            }
+            job->m_strMessage.clear();
+            SetJobProgressPos(*job, 0);
+        }
 
         if (saved) {
             g_strResultLog += FormatResultLine(stamp, job->m_strNumber, kOutcomeSuccess);

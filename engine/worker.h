@@ -3,6 +3,9 @@
 
 struct DownloadJob;
 
+// The job's message when every number has been handled.
+inline constexpr char kMsgFinished[] = "Downloading finished.";
+
 // Opens the service session once, then searches and downloads each number of
 // job in order, appending one result line per number to g_strResultLog. Talks
 // to the window only through the job's window fields; the job must be g_pJob.

@@ -1,3 +1,4 @@
+#include "cli/cli_fixture.h"
 #include "cli/cli_process.h"
 #include "engine/closed_port.h"
 #include "engine/job_lines.h"
@@ -17,39 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Texts = std::vector<std::string>;
-
-std::string WithCrLf(const std::string& text) {
-    std::string converted;
-    for (const char c : text) {
-        if (c == '\n') {
-            converted += '\r';
-        }
-        converted += c;
-    }
-    return converted;
-}
-
-// The stand-in for the suite and a sandbox per test; every run of the program
-// has the stand-in as its system proxy too, so that nothing leaves loopback
-// even where a test gives no --proxy.
-class CliTest : public JobTest {
-protected:
-    CliSetup Setup(Texts args) {
-        CliSetup setup;
-        setup.args = std::move(args);
-        setup.httpProxy = Standin().ProxyUrl();
-        return setup;
-    }
-    // A job into the sandbox through the stand-in, with these numbers.
-    CliSetup JobSetup(const Texts& numbers) {
-        CliSetup setup = Setup({"-s", Box().Path(), "-p", Proxy()});
-        setup.args.insert(setup.args.end(), numbers.begin(), numbers.end());
-        return setup;
-    }
-    static std::string Proxy() { return "127.0.0.1:" + std::to_string(Standin().Port()); }
-    std::string DlLog() { return Sandbox::ReadFile(Box().File("dl.log")); }
-};
 
 struct Refusal {
     const char* name;
@@ -276,32 +244,30 @@ TEST_F(CliTest, OnATerminalTheStatusLineAndBarAreDrawnInPlace) {
     EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"2500001 Success"});
 }
 
-// SIGINT and SIGTERM cancel the job while the slow PDF arrives: the number is
-// logged as cancelled, the later ones not at all, and no partial file stays.
+// Each of the four signals cancels the job while the slow PDF arrives: the
+// number finished before keeps its line, the slow one is logged as cancelled,
+// the later ones not at all, no partial file stays, and the exit status is
+// 128 + the signal's number.
 TEST_F(CliTest, ASignalCancelsTheJob) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    const std::pair<int, int> rows[] = {
+        {SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}};
+    for (const auto& [signal, status] : rows) {
         Sandbox box;
         Standin().ClearRequests();
-        CliSetup setup = Setup({"-s", box.Path(), "-p", Proxy(), "X-PDF-SLOW", "2"});
+        CliSetup setup = Setup({"-s", box.Path(), "-p", Proxy(), "2500001", "X-PDF-SLOW", "2"});
         CliProcess process(setup);
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        bool pdfRequested = false;
-        while (!pdfRequested && std::chrono::steady_clock::now() < deadline) {
-            for (const RequestRecord& request : Standin().Requests()) {
-                pdfRequested =
-                    pdfRequested || request.target.find("tjcontentdb.ipdl") != std::string::npos;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        ASSERT_TRUE(pdfRequested);
+        ASSERT_TRUE(WaitForRequest(Standin(), "tjcontentdb.ipdl?N0000=502&N0001=" +
+                                                  HexToken("A\nX-PDF-SLOW")));
         process.Signal(signal);
 
         const CliResult result = process.Wait();
 
-        EXPECT_EQ(result.exitStatus, 130) << "signal " << signal;
-        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"X-PDF-SLOW Cancelled"});
+        EXPECT_EQ(result.exitStatus, status) << "signal " << signal;
+        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
+                  (Texts{"2500001 Success", "X-PDF-SLOW Cancelled"}));
         EXPECT_EQ(result.err, "Downloading cancelled.\n");
-        EXPECT_EQ(box.ListFiles(), Texts{"dl.log"}) << "no PDF, no part file, no temporary folder";
+        EXPECT_EQ(box.ListFiles(), (Texts{"A_2500001.pdf", "dl.log"}))
+            << "no second PDF, no part file, no temporary folder";
         EXPECT_EQ(Sandbox::ReadFile(box.File("dl.log")), WithCrLf(result.out));
         for (const RequestRecord& request : Standin().Requests()) {
             EXPECT_EQ(request.target.find("N2001=2&"), std::string::npos) << request.target;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,86 @@ TEST(CheckJobInput, WithoutAProxyTheSystemsSettings) {
     EXPECT_EQ(checked.input->saveFolder, box.Path() + "/") << "as typed";
     EXPECT_EQ(checked.input->proxyList, "");
     EXPECT_EQ(checked.input->accessType, 0);
+}
+
+CheckedInput CheckNumbers(Texts numbers, bool batch, const Texts& more = {}) {
+    const Sandbox box;
+    CliOptions options;
+    options.saveFolder = box.Path();
+    options.numbers = std::move(numbers);
+    options.batch = batch;
+    return CheckJobInput(options, more);
+}
+
+Texts Count(int count) {
+    Texts numbers;
+    for (int i = 1; i <= count; ++i) {
+        numbers.push_back(std::to_string(i));
+    }
+    return numbers;
+}
+
+TEST(CheckJobInput, ABatchTakesMoreThanThirtyNumbers) {
+    const CheckedInput plain = CheckNumbers(Count(31), false);
+    EXPECT_FALSE(plain.input);
+    EXPECT_EQ(plain.refusal, "Max tasks is 30!");
+
+    const CheckedInput batch = CheckNumbers(Count(65), true);
+    ASSERT_TRUE(batch.input) << batch.refusal;
+    EXPECT_EQ(batch.input->numbers, Count(65));
+}
+
+// Numbers from a dl.log come after the others, each only once.
+TEST(CheckJobInput, MoreNumbersAreAddedOnce) {
+    const CheckedInput checked =
+        CheckNumbers({"3", "1", "3"}, false, {"2", "1", "  1", "", "2", "4"});
+    ASSERT_TRUE(checked.input) << checked.refusal;
+    EXPECT_EQ(checked.input->numbers, (Texts{"3", "1", "3", "2", "  1", "4"}));
+
+    const CheckedInput tooMany = CheckNumbers(Count(29), false, {"1", "100", "101"});
+    EXPECT_FALSE(tooMany.input);
+    EXPECT_EQ(tooMany.refusal, "Max tasks is 30!");
+    const CheckedInput batch = CheckNumbers(Count(29), true, {"1", "100", "101"});
+    ASSERT_TRUE(batch.input) << batch.refusal;
+    EXPECT_EQ(batch.input->numbers.size(), 31u);
+}
+
+// A line of any length is read with a bound: only what the box would hold.
+TEST(CheckJobInput, ANumbersFileIsReadLineByLineWithABound) {
+    Sandbox box;
+    const std::string path = box.File("numbers.txt");
+    Sandbox::WriteFile(path, "  7\r\n" + std::string(8 * 1024 * 1024, '5') + "\n\n8");
+    CliOptions options;
+    options.saveFolder = box.Path();
+    options.numbersFile = path;
+
+    const CheckedInput checked = CheckJobInput(options);
+
+    ASSERT_TRUE(checked.input) << checked.refusal;
+    ASSERT_EQ(checked.input->numbers.size(), 3u);
+    EXPECT_EQ(checked.input->numbers[0], "  7");
+    EXPECT_EQ(checked.input->numbers[1], std::string(kMaxLineChars, '5'));
+    EXPECT_EQ(checked.input->numbers[2], "8");
+}
+
+TEST(CheckJobInput, ANumbersFileThatIsNotTextIsRefused) {
+    Sandbox box;
+    const std::pair<const char*, std::string> files[] = {
+        {"zero", "1\n2\0"
+                 "3\n"s},
+        {"escape", "1\n\x1b[2J\n"},
+        {"bell", "\a"},
+    };
+    for (const auto& [name, bytes] : files) {
+        Sandbox::WriteFile(box.File(name), bytes);
+        CliOptions options;
+        options.saveFolder = box.Path();
+        options.numbersFile = box.File(name);
+        const CheckedInput checked = CheckJobInput(options);
+        EXPECT_FALSE(checked.input) << name;
+        EXPECT_EQ(checked.refusal,
+                  "Failed to read numbers from " + box.File(name) + ": not a text file");
+    }
 }
 
 // The port is what follows the last colon, so a bracketed address keeps its own.

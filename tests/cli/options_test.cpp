@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,8 @@ TEST(ParseOptions, GroupedShortOptionsAndEmptyValues) {
 TEST(ParseOptions, WrongCommandLinesSayWhy) {
     const std::pair<Texts, const char*> cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"-q"}, "unknown option '-q'"},
-        {{"-vq"}, "unknown option '-q'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-vx"}, "unknown option '-x'"},
         {{"-t"}, "option '-t' needs a value"},
         {{"1", "--save-to"}, "option '--save-to' needs a value"},
         {{"--list-types=1"}, "option '--list-types' takes no value"},
@@ -61,6 +63,86 @@ TEST(ParseOptions, WrongCommandLinesSayWhy) {
         const ParsedOptions parsed = ParseOptions(args);
         EXPECT_FALSE(parsed.options) << args.front();
         EXPECT_EQ(parsed.error, error);
+    }
+}
+
+TEST(ParseOptions, TheOptionsForLongListsAndUnattendedRuns) {
+    const ParsedOptions defaults = ParseOptions({"1"});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_FALSE(defaults.options->noClobber);
+    EXPECT_FALSE(defaults.options->retryFailedFile);
+    EXPECT_EQ(defaults.options->tries, 1);
+    EXPECT_EQ(defaults.options->retryWait, std::chrono::seconds(10));
+    EXPECT_EQ(defaults.options->wait, std::chrono::seconds(0));
+    EXPECT_FALSE(defaults.options->batch);
+    EXPECT_FALSE(defaults.options->quiet);
+
+    const ParsedOptions parsed =
+        ParseOptions({"-nq", "--retry-failed", "dl.log", "--tries=3", "--retry-wait", "0.25",
+                      "--wait", "2", "--batch", "1"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const CliOptions& options = *parsed.options;
+    EXPECT_TRUE(options.noClobber);
+    EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.retryFailedFile, "dl.log");
+    EXPECT_EQ(options.tries, 3);
+    EXPECT_EQ(options.retryWait, std::chrono::milliseconds(250));
+    EXPECT_EQ(options.wait, std::chrono::seconds(2));
+    EXPECT_TRUE(options.batch);
+    EXPECT_EQ(options.numbers, Texts{"1"});
+    const ParsedOptions longNames = ParseOptions({"--no-clobber", "--quiet"});
+    ASSERT_TRUE(longNames.options);
+    EXPECT_TRUE(longNames.options->noClobber);
+    EXPECT_TRUE(longNames.options->quiet);
+}
+
+// A wrong value is said in one line that names the option.
+TEST(ParseOptions, WrongTriesAndWaitsAreBadValues) {
+    const std::pair<Texts, const char*> cases[] = {
+        {{"--tries", "0"}, "option '--tries' takes a whole number of 1 or more, not '0'"},
+        {{"--tries=-2"}, "option '--tries' takes a whole number of 1 or more, not '-2'"},
+        {{"--tries", "two"}, "option '--tries' takes a whole number of 1 or more, not 'two'"},
+        {{"--tries", "3x"}, "option '--tries' takes a whole number of 1 or more, not '3x'"},
+        {{"--tries", "99999999999"},
+         "option '--tries' takes a whole number of 1 or more, not '99999999999'"},
+        {{"--retry-wait", "-1"},
+         "option '--retry-wait' takes a number of seconds of 0 or more, not '-1'"},
+        {{"--wait", "soon"}, "option '--wait' takes a number of seconds of 0 or more, not 'soon'"},
+        {{"--wait="}, "option '--wait' takes a number of seconds of 0 or more, not ''"},
+    };
+    for (const auto& [args, error] : cases) {
+        const ParsedOptions parsed = ParseOptions(args);
+        EXPECT_FALSE(parsed.options) << args.front();
+        EXPECT_EQ(parsed.error, error);
+        EXPECT_TRUE(parsed.badValue) << args.front();
+    }
+    EXPECT_FALSE(ParseOptions({"--bogus"}).badValue) << "a wrong command line gets the hint";
+}
+
+TEST(SecondsOf, DecimalSecondsToMilliseconds) {
+    using std::chrono::milliseconds;
+    const std::pair<const char*, std::optional<milliseconds>> cases[] = {
+        {"0", milliseconds(0)},
+        {"10", milliseconds(10'000)},
+        {"0.5", milliseconds(500)},
+        {"2.25", milliseconds(2'250)},
+        {"1.0009", milliseconds(1'000)},
+        {"007", milliseconds(7'000)},
+        {"999999999", milliseconds(999'999'999'000)},
+        {"1000000000", std::nullopt},
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"1e3", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {" 1", std::nullopt},
+        {"1,5", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(SecondsOf(text), expected) << text;
     }
 }
 

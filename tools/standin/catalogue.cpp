@@ -76,11 +76,31 @@ std::optional<std::uint64_t> SizeFromNumber(std::string_view number) {
     return std::max(value * unit, kMinPdfBodySize);
 }
 
+// "X-FLAKY-<digits>", alone or followed by "-<tag>": the digits.
+unsigned FailingTriesOf(std::string_view number) {
+    constexpr std::string_view prefix = "X-FLAKY-";
+    if (number.substr(0, prefix.size()) != prefix) {
+        return 0;
+    }
+    number.remove_prefix(prefix.size());
+    const std::string_view digits = number.substr(0, number.find('-'));
+    if (digits.empty() || digits.size() > 3 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return 0;
+    }
+    unsigned tries = 0;
+    for (const char c : digits) {
+        tries = tries * 10 + static_cast<unsigned>(c - '0');
+    }
+    return tries;
+}
+
 } // namespace
 
 CatalogueEntry Catalogue::LookUp(const std::string& number) const {
     CatalogueEntry entry;
     entry.pdfSize = SizeFromNumber(number).value_or(m_defaultPdfSize);
+    entry.failingTries = FailingTriesOf(number);
     for (const auto& [name, special] : kSpecials) {
         if (number == name) {
             entry.special = special;

@@ -38,6 +38,13 @@
 //   X-PDF-STALL       PDF headers and 4 KiB of body, then nothing until the client leaves
 //   X-PDF-SLOW        PDF of 256 KiB sent 16 KiB every 100 ms
 //
+// Numbers that fail a few tries first, each counted on its own for the
+// stand-in's lifetime:
+//
+//   X-FLAKY-<n>, X-FLAKY-<n>-<tag>   the first n PDF requests of that exact number
+//                     are reset after half the body, later ones get the whole PDF;
+//                     a tag of one's own starts a fresh count
+//
 // Numbers may hold '/', blanks or any other byte; they are found as usual.
 #pragma once
 
@@ -85,6 +92,7 @@ enum class Special {
 struct CatalogueEntry {
     Special special = Special::None;
     std::uint64_t pdfSize = 0;
+    unsigned failingTries = 0; // PDF requests that fail before one succeeds
 };
 
 // One document: its kind code and its number as the client means it.

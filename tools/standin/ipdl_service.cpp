@@ -173,6 +173,11 @@ std::optional<HttpResponse> IpdlService::AnswerDocument(const HttpRequest& reque
     return std::nullopt;
 }
 
+bool IpdlService::FailsThisTry(const std::string& number, unsigned failing) const {
+    const std::lock_guard lock(m_triesMutex);
+    return ++m_pdfTries[number] <= failing;
+}
+
 HttpResponse IpdlService::Notice() const {
     return Page(NoticePage(m_serviceHost));
 }
@@ -373,6 +378,9 @@ HttpResponse IpdlService::Content(const HttpRequest& request) const {
         break;
     default:
         break;
+    }
+    if (entry.failingTries > 0 && FailsThisTry(document->number, entry.failingTries)) {
+        response.delivery = {Delivery::Mode::ResetAfter, response.fillSize / 2, 0, 0};
     }
     return response;
 }

@@ -10,6 +10,8 @@
 #include "tools/standin/http_response.h"
 #include "tools/standin/sessions.h"
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,9 @@ private:
     HttpResponse Content(const HttpRequest& request) const;
 
     HttpResponse Notice() const;
+    // Counts a PDF request of number; true while it is one of the first
+    // `failing` ones.
+    bool FailsThisTry(const std::string& number, unsigned failing) const;
     bool HasSession(const HttpRequest& request) const;
     std::string SessionCookie(const HttpRequest& request);
 
@@ -40,6 +45,8 @@ private:
     std::string m_documentHost;
     const Catalogue& m_catalogue;
     Sessions& m_sessions;
+    mutable std::mutex m_triesMutex;
+    mutable std::map<std::string, unsigned> m_pdfTries;
 };
 
 // The page number the viewer request carries for a PI: its first four

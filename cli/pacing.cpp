@@ -1,0 +1,75 @@
+#include "cli/pacing.h"
+
+#include "cli/terminal_window.h"
+#include "client/fetch.h"
+#include "engine/job.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// How soon a cancel ends a wait.
+constexpr auto kCancelCheck = std::chrono::milliseconds(20);
+
+} // namespace
+
+std::chrono::milliseconds RetryWaitBefore(int next, std::chrono::milliseconds first) {
+    std::chrono::milliseconds wait = std::min(first, kMaxRetryWait);
+    for (int tryNumber = 3; tryNumber <= next && wait < kMaxRetryWait; ++tryNumber) {
+        wait = std::min(wait * 2, kMaxRetryWait);
+    }
+    return wait;
+}
+
+bool MayPassOnAnotherTry(const std::string& reason) {
+    return reason == kMsgConnectFailed || reason == kMsgServerError;
+}
+
+bool WaitUnlessCancelled(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (!g_bCancelRequested) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) {
+            return true;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - now, kCancelCheck));
+    }
+    return false;
+}
+
+TerminalPacing::TerminalPacing(const PacingSettings& settings, TerminalWindow& terminal)
+    : m_settings(settings), m_terminal(terminal) {}
+
+bool TerminalPacing::Needed(const PacingSettings& settings) {
+    return settings.tries > 1 || settings.wait.count() > 0;
+}
+
+void TerminalPacing::BeforeNumber(const DownloadJob&, int) {
+    // A cancel during the pause reaches the number's first request, which
+    // then fails as cancelled, as any cancel between numbers does.
+    if (m_numberTakenUp && m_settings.wait.count() > 0) {
+        WaitUnlessCancelled(m_settings.wait);
+    }
+    m_numberTakenUp = true;
+}
+
+bool TerminalPacing::TryAgain(DownloadJob& job, int tries) {
+    // The viewer page's or the PDF's request says more than the number's
+    // message that replaced it.
+    const std::string reason =
+        job.m_strRequestFailure.empty() ? job.m_strMessage : job.m_strRequestFailure;
+    job.m_strRequestFailure.clear();
+    if (tries >= m_settings.tries || !MayPassOnAnotherTry(reason)) {
+        return false;
+    }
+    m_terminal.ShowJobMessage(job.m_strMessage);
+    if (!WaitUnlessCancelled(RetryWaitBefore(tries + 1, m_settings.retryWait))) {
+        job.m_strMessage = kMsgCancelled;
+        return false;
+    }
+    m_terminal.ShowMessage(job.m_strNumber + " Try " + std::to_string(tries + 1) + " of " +
+                           std::to_string(m_settings.tries) + ".");
+    return true;
+}

@@ -1,0 +1,24 @@
+// All the numbers of a command line, as one job or, with --batch, as
+// consecutive jobs of at most MAX_JOB_NUMBERS numbers.
+#pragma once
+
+#include "cli/job_input.h"
+#include "cli/pacing.h"
+
+class TerminalWindow;
+
+struct ListSettings {
+    bool noClobber = false; // a number whose PDF is already whole is not fetched
+    PacingSettings pacing;
+};
+
+// The file of a number (the fetch's own name for it) holds a whole PDF.
+bool IsAlreadySaved(const JobInput& input, const std::string& number);
+
+// Runs the numbers of input, MAX_JOB_NUMBERS at most per job, each job a
+// whole one with its own entry request, dl.log lines and closing message.
+// With noClobber the numbers already saved are left out, each with the note
+// "<number> Already saved."; when nothing is left, no job runs at all. A stop
+// ends the current job and starts no further one. Returns the exit status
+// of all the jobs together.
+int RunNumberList(const JobInput& input, const ListSettings& settings, TerminalWindow& terminal);
