@@ -89,6 +89,9 @@ elif ! grep -q '^[EWI]:' "$work/lintian"; then
 fi
 
 echo "== Desktop entry and AppStream metadata"
+metainfo="$tree/usr/share/metainfo/io.github.quillmere.quillmere.metainfo.xml"
+grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "the AppStream metadata has no release $version"
 if desktop-file-validate "$tree/usr/share/applications/quillmere.desktop"; then
     pass "desktop-file-validate"
 else
@@ -125,6 +128,7 @@ fi
 echo "== Manual pages"
 for page in quillmere quillmere-cli; do
     file="$tree/usr/share/man/man1/$page.1.gz"
+    zcat "$file" | grep -q "^\.TH .* \"Quillmere $version\"" || fail "$page.1 is not the page of version $version"
     # Warnings of groff and man go to standard error: a page must have none.
     if LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" >"$work/$page.txt" 2>"$work/$page.err" &&
         [ ! -s "$work/$page.err" ] && grep -q '^NAME' "$work/$page.txt"; then
