@@ -1,6 +1,7 @@
 #!/bin/sh
 # A short offline demo: the stand-in service on loopback and one job of a few
 # numbers through quillmere-cli, then the result lines and the saved files.
+# The demo's folder stays, so that the files can be looked at afterwards.
 # Usage: cli/offline_demo.sh [BUILD_FOLDER]    (default: build)
 set -eu
 
@@ -14,11 +15,13 @@ for program in "$standin" "$cli"; do
     fi
 done
 
-work=$(mktemp -d)
+work=$(mktemp -d -t quillmere-demo.XXXXXX)
 mkdir "$work/Patents"
 "$standin" --port 0 --log "$work/requests.log" >"$work/standin.out" 2>&1 &
 standin_pid=$!
-trap 'kill "$standin_pid" 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM
+trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 port=
 for _ in $(seq 100); do
@@ -27,7 +30,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 if [ -z "$port" ]; then
-    echo "the stand-in service did not start" >&2
+    echo "the stand-in service did not start: $(head -n 1 "$work/standin.out")" >&2
     exit 1
 fi
 
@@ -42,3 +45,6 @@ ls -l "$work/Patents"
 echo
 echo "dl.log:"
 cat "$work/Patents/dl.log"
+echo
+echo "The demo's files stay in $work (Patents/, and requests.log: what the stand-in was asked);"
+echo "remove them with: rm -r $work"

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need,
-# and any further packages named as arguments, when any of them is missing.
+# and any further packages named as arguments, when any of them is missing:
+# as root directly, otherwise through sudo. Without either it names the
+# missing packages and the command that installs them, and fails.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkgconf
-    qt6-base-dev libcurl4-openssl-dev libboost-regex-dev
-    libgtest-dev googletest
-    xvfb xauth xdotool fonts-dejavu-core curl
+    cmake ninja-build g++ pkgconf                        # building
+    qt6-base-dev libcurl4-openssl-dev libboost-regex-dev # the libraries
+    libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
+    xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
+    curl                                                 # bench/run.sh's yardstick
     "$@"
 )
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "tools/deps.sh: this is not a Debian system (no dpkg-query or apt-get); install by hand: ${packages[*]}" >&2
+    exit 1
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,8 +27,21 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+install=(apt-get install -y -q --no-install-recommends "${missing[@]}")
+frontend=DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-noninteractive}
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=(env "$frontend")
+elif command -v sudo >/dev/null; then
+    # sudo drops the caller's environment; a variable given on its command
+    # line reaches apt-get.
+    as_root=(sudo "$frontend")
+else
+    echo "tools/deps.sh: missing packages: ${missing[*]}; there is no sudo, so run as root: apt-get update && ${install[*]}" >&2
+    exit 1
+fi
+
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" "${install[@]}"; then
+    echo "tools/deps.sh: could not install ${missing[*]}; run as root: apt-get update && ${install[*]}" >&2
+    exit 1
+fi

@@ -1,9 +1,64 @@
 #!/usr/bin/env bash
-# Builds Quillmere and starts the window.
+# Builds Quillmere and starts the window in the folder this command was run
+# from, which is the window's default save folder.
+# Usage: tools/run.sh [--offline]
+#   --offline  also builds the stand-in service and starts it on a free port,
+#              and starts the window with http_proxy pointing at it: a job with
+#              "Proxy Server" left clear then reaches the stand-in. The stand-in
+#              stops when the window closes.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash tools/deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target quillmere
-exec ./build/ui/quillmere "$@"
+offline=false
+args=()
+for arg in "$@"; do
+    if [ "$arg" = --offline ]; then
+        offline=true
+    else
+        args+=("$arg")
+    fi
+done
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "tools/run.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset): run it in a desktop session, or try it without a window: bash tools/demo.sh" >&2
+    exit 1
+fi
+extra=()
+# Without X (no DISPLAY, not even Xwayland) Qt needs its Wayland plugin.
+[ -n "${DISPLAY:-}" ] || [ -z "${WAYLAND_DISPLAY:-}" ] || extra+=(qt6-wayland)
+
+targets=(quillmere)
+$offline && targets+=(quillmere-standin)
+bash "$root/tools/deps.sh" "${extra[@]}"
+(
+    cd "$root"
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target "${targets[@]}"
+)
+window="$root/build/ui/quillmere"
+$offline || exec "$window" "${args[@]}"
+
+work=$(mktemp -d -t quillmere-run.XXXXXX)
+"$root/build/tools/standin/quillmere-standin" --port 0 >"$work/standin.out" 2>&1 &
+standin_pid=$!
+trap 'kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$work/standin.out")
+    [ -n "$port" ] && break
+    kill -0 "$standin_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$port" ]; then
+    echo "tools/run.sh: the stand-in service did not start: $(head -n 1 "$work/standin.out")" >&2
+    exit 1
+fi
+
+echo "The stand-in service listens on 127.0.0.1:$port; jobs with \"Proxy Server\" left clear go to it (http_proxy=http://127.0.0.1:$port)."
+echo "It stops when the window closes."
+status=0
+env -u no_proxy -u NO_PROXY http_proxy="http://127.0.0.1:$port" "$window" "${args[@]}" || status=$?
+exit "$status"

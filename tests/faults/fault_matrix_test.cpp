@@ -72,6 +72,7 @@ enum class Setting {
     FullDisk,           // a file size limit of kDiskBytes for the test process
     FullDiskAtDlLog,    // the same, with dl.log already at the limit
     ReadOnlySaveFolder, // no entry can be made in the save folder
+    ReadOnlyDlLogToo,   // the same, and the job's user cannot write dl.log either
     DlLogLocked,        // another process holds dl.log locked while the job ends
 };
 
@@ -278,6 +279,12 @@ const FaultRow kRows[] = {
      .setting = Setting::ReadOnlySaveFolder,
      .outcomes = {"Failed", "Failed", "Failed"},
      .boxes = {Download(kFirst), Download("H09-123456"), Download(kLast)},
+     .end = kFinished},
+    {.name = "ReadOnlySaveFolderAndDlLog",
+     .faulty = "H09-123456",
+     .setting = Setting::ReadOnlyDlLogToo,
+     .outcomes = {"Failed", "Failed", "Failed"},
+     .boxes = {Download(kFirst), Download("H09-123456"), Download(kLast)},
      .end = kFinished,
      .logLost = true},
     {.name = "SaveFolderRemovedDuringTheJob",
@@ -377,16 +384,22 @@ protected:
     // The job in this process, or, for a read-only save folder while the
     // tests run as root, in a child under an ordinary user.
     JobOutcome Run(const FaultRow& row, const DelayedAction& later) {
-        if (row.setting != Setting::ReadOnlySaveFolder) {
+        if (row.setting != Setting::ReadOnlySaveFolder &&
+            row.setting != Setting::ReadOnlyDlLogToo) {
             return RunWholeJob(Job(), Window(),
                                row.action == Action::CancelSoon ? &later : nullptr);
         }
-        // dl.log read-only too: the ordinary user below would own it when the
-        // test runs as that user, and could append to it.
-        EXPECT_EQ(::chmod(DlLog().c_str(), 0444), 0);
         EXPECT_EQ(::chmod(Box().Path().c_str(), 0555), 0);
+        if (row.setting == Setting::ReadOnlyDlLogToo) {
+            EXPECT_EQ(::chmod(DlLog().c_str(), 0444), 0);
+        }
         if (::geteuid() != 0) {
             return RunWholeJob(Job(), Window());
+        }
+        // dl.log was written by root; an ordinary user running the job would
+        // own it, as the user who runs the tests does.
+        if (row.setting == Setting::ReadOnlySaveFolder) {
+            EXPECT_EQ(::chown(DlLog().c_str(), kOrdinaryUserId, kOrdinaryUserId), 0);
         }
         std::string error;
         const std::optional<std::string> bytes =

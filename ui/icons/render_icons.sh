@@ -4,6 +4,6 @@
 # changing the picture (needs rsvg-convert, Debian package librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")"
-for size in 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" quillmere.svg -o "quillmere-$size.png"
 done
