@@ -7,10 +7,14 @@
 #include <QStandardPaths>
 
 int main(int argc, char** argv) {
+    // Before QApplication: its X11 platform takes the startup id out of the
+    // environment.
+    LaunchToken launch = LaunchToken::FromEnvironment();
     // Before QApplication, which may start threads of its own.
     InitHttpClient();
     QApplication application(argc, argv);
-    CMainApp theApp(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    CMainApp theApp(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                    std::move(launch));
     theApp.InitInstance();
     return 0;
 }
