@@ -108,7 +108,7 @@ no_box() { [ -z "$(box_window)" ]; }
 # The title as the window manager has it, and as openbox shows it.
 title_of() { xprop -id "$1" -notype _NET_WM_NAME; }
 shown_title_of() { xprop -id "$1" -notype _NET_WM_VISIBLE_NAME; }
-managed() { shown_title_of "$1" | grep -q '^_NET_WM_VISIBLE_NAME = '; }
+taken_by_window_manager() { shown_title_of "$1" | grep -q '^_NET_WM_VISIBLE_NAME = '; }
 focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
 keys() { xdotool key --delay 50 "$@"; }
 type_text() { xdotool type --delay 30 -- "$1"; }
@@ -146,7 +146,7 @@ keys Return
 
 wait_for has_box || fail "no closing message"
 box=$(box_window)
-wait_for managed "$box" || fail "the window manager did not take the closing message"
+wait_for taken_by_window_manager "$box" || fail "the window manager did not take the closing message"
 # The standard box keeps the program's name as its title.
 [ "$(title_of "$box")" = '_NET_WM_NAME = "quillmere"' ] || fail "closing message: $(title_of "$box")"
 focus "$box"
@@ -179,7 +179,7 @@ wait_for stalled || fail "the job did not reach the stalling document"
 keys Return
 wait_for has_box || fail "no \"Confirm to cancel?\""
 box=$(box_window)
-wait_for managed "$box" || fail "the window manager did not take the confirmation box"
+wait_for taken_by_window_manager "$box" || fail "the window manager did not take the confirmation box"
 [ "$(title_of "$box")" = '_NET_WM_NAME = ' ] || fail "Confirm to cancel?: $(title_of "$box")"
 [ "$(shown_title_of "$box")" = '_NET_WM_VISIBLE_NAME = ' ] ||
     fail "openbox shows Confirm to cancel? as $(shown_title_of "$box")"
@@ -192,7 +192,7 @@ focus "$window"
 keys Escape
 wait_for has_box || fail "no \"Confirm to close?\""
 box=$(box_window)
-wait_for managed "$box" || fail "the window manager did not take the confirmation box"
+wait_for taken_by_window_manager "$box" || fail "the window manager did not take the confirmation box"
 [ "$(title_of "$box")" = '_NET_WM_NAME = ' ] || fail "Confirm to close?: $(title_of "$box")"
 [ "$(shown_title_of "$box")" = '_NET_WM_VISIBLE_NAME = ' ] ||
     fail "openbox shows Confirm to close? as $(shown_title_of "$box")"

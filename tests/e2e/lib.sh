@@ -47,9 +47,9 @@ start_display() {
 }
 
 # A window manager on that display: openbox, with its default settings.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_window_manager() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for managed || fail "openbox did not start"
+    wait_for window_manager_runs || fail "openbox did not start"
 }
