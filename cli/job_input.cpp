@@ -30,13 +30,17 @@ class NumberList {
 public:
     explicit NumberList(bool bounded) : m_bounded(bounded) {}
 
-    // False when the line gives a number beyond the bound.
+    // False when the line gives a number beyond the bound. A line of a file
+    // or an argument may hold several lines as the user sees them.
     bool AddLine(std::string_view line) {
-        std::vector<std::string> one;
-        if (!AddNumberLine(line, one)) {
-            return false;
+        std::vector<std::string> some;
+        const bool complete = AddNumberLine(line, some);
+        for (std::string& number : some) {
+            if (!Append(std::move(number))) {
+                return false;
+            }
         }
-        return one.empty() || Append(std::move(one.front()));
+        return complete;
     }
 
     // The same for a number unless it is in the list already.

@@ -44,9 +44,9 @@ struct DownloadJob {
     // Set by a failing service operation, or "Downloading finished." at the end.
     std::string m_strMessage;
 
-    // The line of the numbers box that each entry of m_arrNumbers came from,
-    // so that blank lines above a number do not move its colour; empty when
-    // the numbers came from elsewhere.
+    // The line of the numbers box (as the user sees its lines) that each
+    // entry of m_arrNumbers came from, so that blank lines above a number do
+    // not move its colour; empty when the numbers came from elsewhere.
     std::vector<int> m_arrNumberLines;
 
     // Front-end extras, none of them set by the window: pauses and further

@@ -2,15 +2,14 @@
 
 #include "data/kinds.h"
 #include "engine/job.h"
+#include "engine/utf8_text.h"
 #include "files/ascii_path.h"
 
 #include <sys/stat.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 CheckedInput Refuse(std::string message) {
     return {std::nullopt, std::move(message)};
@@ -21,23 +20,99 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool IsLineEnd(const Utf8Char& ch) {
+    return ch.wellFormed &&
+           (ch.codePoint == U'\n' || ch.codePoint == 0x2028 || ch.codePoint == 0x2029);
+}
+
+// The first line of text and, when a line end follows it, the text after that.
+std::pair<std::string_view, std::optional<std::string_view>> FirstLine(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char ch = FirstUtf8Char(text.substr(at));
+        if (IsLineEnd(ch)) {
+            return {text.substr(0, at), text.substr(at + ch.length)};
+        }
+        at += ch.length;
+    }
+    return {text, std::nullopt};
+}
+
+// The first kMaxLineChars characters of line.
+std::string_view CutLine(std::string_view line) {
+    std::size_t end = 0;
+    for (std::size_t count = 0; count < kMaxLineChars && end < line.size(); ++count) {
+        end += FirstUtf8Char(line.substr(end)).length;
+    }
+    return line.substr(0, end);
+}
+
+// text without the white space at its end.
+std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char ch = FirstUtf8Char(text.substr(at));
+        at += ch.length;
+        if (!ch.wellFormed || !IsUnicodeWhiteSpace(ch.codePoint)) {
+            kept = at;
+        }
+    }
+    return text.substr(0, kept);
+}
+
+// Numbers copied out of Japanese documents come in full-width forms and with
+// dashes that the service does not take for "-".
+std::string FoldToAscii(std::string_view text) {
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char ch = FirstUtf8Char(text.substr(at));
+        const char32_t c = ch.codePoint;
+        if (ch.wellFormed && c >= 0xFF01 && c <= 0xFF5E) {
+            folded += static_cast<char>(c - 0xFF01 + U'!');
+        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63)) {
+            folded += '-';
+        } else {
+            folded.append(text.substr(at, ch.length));
+        }
+        at += ch.length;
+    }
+    return folded;
+}
+
 } // namespace
 
 bool AddNumberText(std::string_view text, std::vector<std::string>& numbers) {
-    text = text.substr(0, text.find('\0'));
-    const std::size_t last = text.find_last_not_of(kWhiteSpace);
-    if (last == std::string_view::npos) {
+    text = WithoutTrailingWhiteSpace(text.substr(0, text.find('\0')));
+    if (text.empty()) {
         return true;
     }
     if (numbers.size() == MAX_JOB_NUMBERS) {
         return false;
     }
-    numbers.emplace_back(text.substr(0, last + 1));
+    numbers.push_back(FoldToAscii(text));
     return true;
 }
 
+bool AddNumberLines(std::string_view text, std::vector<std::string>& numbers,
+                    std::vector<int>* lines) {
+    for (int line = 0;; ++line) {
+        const auto [first, rest] = FirstLine(text);
+        const std::size_t before = numbers.size();
+        if (!AddNumberText(CutLine(first), numbers)) {
+            return false;
+        }
+        if (lines != nullptr && numbers.size() > before) {
+            lines->push_back(line);
+        }
+        if (!rest) {
+            return true;
+        }
+        text = *rest;
+    }
+}
+
 bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers) {
-    return AddNumberText(line.substr(0, kMaxLineChars), numbers);
+    return AddNumberLines(line, numbers);
 }
 
 CheckedInput CheckEnteredInput(EnteredInput entered) {

@@ -15,7 +15,7 @@ inline constexpr char kMsgNoSuchFolder[] = "The path doesn't exist.";
 inline constexpr char kMsgNotAscii[] = "Please make sure the path is in English!";
 inline constexpr char kMsgProxyIncomplete[] = "Please input server IP and server port.";
 
-// A line of the numbers box is read up to this many characters.
+// A line of the numbers box is read up to this many characters (code points).
 inline constexpr std::size_t kMaxLineChars = 1024;
 
 // What the user entered, the numbers already collected line by line.
@@ -43,11 +43,23 @@ struct CheckedInput {
 };
 
 // Adds the number that the text of one line gives, if any: the text up to a
-// zero byte, trailing white space removed, leading kept; a blank text adds
-// nothing. False when it would be the 31st number.
+// zero byte, trailing white space (any Unicode white space) removed, leading
+// kept, full-width ASCII forms and dash-like characters folded to ASCII; a
+// blank text adds nothing. False when it would be the 31st number.
 bool AddNumberText(std::string_view text, std::vector<std::string>& numbers);
 
-// AddNumberText of the line's first kMaxLineChars bytes.
+// Adds the numbers of a text of several lines as the user sees them: a line
+// ends at a line feed, U+2028 (line separator) or U+2029 (paragraph
+// separator). Each line is read up to kMaxLineChars characters, never half
+// of one, and goes through AddNumberText. A byte that does not belong to a
+// well-formed UTF-8 character counts as one character and is kept as it is.
+// For each number added, lines (when given) receives its line, counted from
+// 0. False when a 31st number is met; the numbers before it stay added.
+bool AddNumberLines(std::string_view text, std::vector<std::string>& numbers,
+                    std::vector<int>* lines = nullptr);
+
+// AddNumberLines of one line of a file or an argument, which the line
+// separators may still split.
 bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers);
 
 // The checks after the numbers have been collected, in order: at least one

@@ -3,6 +3,7 @@
 #include "ui/dialog_units.h"
 #include "ui/drop_down_list.h"
 #include "ui/notify_label.h"
+#include "ui/paragraph_breaks.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -57,6 +58,7 @@ QWidget* MakeControl(QDialog& dialog, const DialogControl& control, const QIcon&
         edit->setLineWrapMode(QTextEdit::NoWrap);
         // Tab leaves the box, as in a dialog; Enter stays in it as a new line.
         edit->setTabChangesFocus(true);
+        BreakLinesAsParagraphs(*edit);
         return edit;
     }
     case ControlKind::Progress: {

@@ -11,46 +11,22 @@
 #include "ui/job_window_bridge.h"
 #include "ui/message_box.h"
 #include "ui/progress_position.h"
+#include "ui/status_line.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
 
-// The text of a line as the numbers box hands it over: its first
-// kMaxLineChars characters, never half of a character outside the BMP.
-std::string LineText(const QTextBlock& block) {
-    QString text = block.text();
-    if (text.size() > static_cast<qsizetype>(kMaxLineChars)) {
-        qsizetype length = static_cast<qsizetype>(kMaxLineChars);
-        if (text.at(length - 1).isHighSurrogate()) {
-            --length;
-        }
-        text.truncate(length);
-    }
-    return text.toStdString();
-}
-
-// Collects the numbers of the box's lines with the line each came from.
-// False when a 31st number is met.
-bool CollectNumbers(const QTextDocument& document, std::vector<std::string>& numbers,
-                    std::vector<int>& lines) {
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const std::size_t before = numbers.size();
-        if (!AddNumberText(LineText(block), numbers)) {
-            return false;
-        }
-        if (numbers.size() > before) {
-            lines.push_back(block.blockNumber());
-        }
-    }
-    return true;
+// The box's text as the user sees its lines; a block holds several when they
+// are broken with line separators.
+std::string NumbersText(const QTextDocument& document) {
+    return document.toRawText().toStdString();
 }
 
 } // namespace
@@ -76,7 +52,7 @@ void CMainDlg::StartJob() {
 
     EnteredInput entered;
     std::vector<int> lines;
-    if (!CollectNumbers(*m_editPatents->document(), entered.numbers, lines)) {
+    if (!AddNumberLines(NumbersText(*m_editPatents->document()), entered.numbers, &lines)) {
         ShowStandardMessage(this, QString::fromUtf8(kMsgTooManyNumbers));
         return;
     }
@@ -117,7 +93,7 @@ void CMainDlg::StartJob() {
     m_pWorkerThread = std::make_unique<std::thread>(DownloadThreadProc, &job);
 
     // The worker's own updates wait for this thread, so these come first.
-    m_staticStatus->setText(QStringLiteral("Downloading......"));
+    SetStatusLine(*m_staticStatus, QStringLiteral("Downloading......"));
     m_progress->setRange(1, 100);
     SetProgressPosition(*m_progress, 0);
 }

@@ -12,6 +12,7 @@
 #include "ui/message_box.h"
 #include "ui/open_folder.h"
 #include "ui/progress_position.h"
+#include "ui/status_line.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -74,7 +75,7 @@ void CMainDlg::OnJobFinished() {
     g_bDownloading = false;
 
     SetProgressPosition(*m_progress, 0);
-    m_staticStatus->clear();
+    SetStatusLine(*m_staticStatus, QString());
 
     // Temporary folder, closing message, dl.log; a dl.log that cannot be
     // written is reported there, and the steps below still run so that the

@@ -3,6 +3,7 @@
 #include "ui/job_events.h"
 #include "ui/message_box.h"
 #include "ui/progress_position.h"
+#include "ui/status_line.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -101,7 +102,7 @@ void JobWindowBridge::ShowJobMessage(const std::string& text) {
 }
 
 void JobWindowBridge::SetStatusText(const std::string& text) {
-    RunOnGuiThread([&status = m_status, text = FromStd(text)] { status.setText(text); });
+    RunOnGuiThread([&status = m_status, text = FromStd(text)] { SetStatusLine(status, text); });
 }
 
 void JobWindowBridge::SetProgressRange(int lower, int upper) {

@@ -8,11 +8,15 @@
 #include <QStandardPaths>
 
 int main(int argc, char** argv) {
+    // Before QApplication: its X11 platform takes the startup id out of the
+    // environment.
+    LaunchToken launch = LaunchToken::FromEnvironment();
     // Before QApplication, which may start threads of its own.
     InitHttpClient();
     QApplication application(argc, argv);
     const TerminationSignals termination;
-    CMainApp theApp(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    CMainApp theApp(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                    std::move(launch));
     theApp.InitInstance();
     return termination.ExitStatus();
 }

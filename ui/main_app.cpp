@@ -13,7 +13,8 @@ void SetApplicationNameFromExecutable() {
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
-CMainApp::CMainApp(QString runtimeFolder) : m_runtimeFolder(std::move(runtimeFolder)) {
+CMainApp::CMainApp(QString runtimeFolder, LaunchToken launch)
+    : m_runtimeFolder(std::move(runtimeFolder)), m_launch(std::move(launch)) {
     SetApplicationNameFromExecutable();
     // Message boxes and the folder picker show the program's icon too.
     QApplication::setWindowIcon(LoadAppIcon());
@@ -33,7 +34,11 @@ void CMainApp::InitInstance() {
     if (!m_runtimeFolder.isEmpty()) {
         m_runOnceLock.emplace(QFile::encodeName(LockPath()).toStdString());
         if (m_runOnceLock->GetState() == RunOnceLock::State::HeldElsewhere) {
-            RequestRaise(SocketPath());
+            // Nobody to hand the launch to: the launcher must not wait for
+            // a window until it gives up.
+            if (!RequestRaise(SocketPath(), m_launch)) {
+                EndLaunch(m_launch);
+            }
             return;
         }
     }

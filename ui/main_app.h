@@ -2,6 +2,7 @@
 // window and ends; the first runs the main window until it closes.
 #pragma once
 
+#include "ui/launch_token.h"
 #include "ui/run_once_lock.h"
 
 #include <QString>
@@ -18,12 +19,13 @@ void SetApplicationNameFromExecutable();
 class CMainApp {
 public:
     // runtimeFolder is the user's runtime folder, where the lock and the
-    // socket live; empty when there is none.
-    explicit CMainApp(QString runtimeFolder);
+    // socket live; empty when there is none. launch is what the desktop's
+    // launcher handed this start.
+    explicit CMainApp(QString runtimeFolder, LaunchToken launch = {});
 
     // Returns at once on a later start, after asking the running copy to show
-    // its window; otherwise runs the main window modally and returns when it
-    // has closed.
+    // its window for the launch; otherwise runs the main window modally and
+    // returns when it has closed.
     void InitInstance();
 
     QString LockPath() const;
@@ -31,6 +33,7 @@ public:
 
 private:
     QString m_runtimeFolder;
+    LaunchToken m_launch;
     // Held for as long as this object lives, which is the life of the process.
     std::optional<RunOnceLock> m_runOnceLock;
 };

@@ -27,12 +27,32 @@
 #include <QShortcut>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 constexpr int kDroppedKindListWidth = 500;
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// What a screen reader calls the controls that have a label beside them (the
+// label's text), and the status line and progress bar. Nothing drawn changes.
+constexpr std::pair<const char*, const char*> kAccessibleNames[] = {
+    {"IDC_TYPE", "Type"},           {"IDC_PATENTS", "Patents"},
+    {"IDC_SAVE_FOLDER", "Save to"}, {"IDC_PROXY_SERVER", "Server IP"},
+    {"IDC_PROXY_PORT", "Port"},     {"IDC_PROGRESS", "Progress"},
+    {"IDC_STATUS", "Status"},
+};
+
+QLabel* LabelWithText(const QWidget& dialog, const QString& text) {
+    for (QLabel* label : dialog.findChildren<QLabel*>(QStringLiteral("IDC_STATIC"))) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -105,6 +125,16 @@ void CMainDlg::OnInitDialog() {
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_staticHelp->setPalette(blue);
     m_staticHelp->setCursor(Qt::PointingHandCursor);
+
+    for (const auto& [symbol, name] : kAccessibleNames) {
+        QWidget* control = GetDlgItem<QWidget>(symbol);
+        control->setAccessibleName(QString::fromUtf8(name));
+        // The label relation too: on Linux a screen reader names a combo box
+        // by its label and reads its current item as the box's own name.
+        if (QLabel* label = LabelWithText(*this, QString::fromUtf8(name))) {
+            label->setBuddy(control);
+        }
+    }
 
     m_btnDownload->setFocus();
 }

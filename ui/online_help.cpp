@@ -2,7 +2,9 @@
 
 #include "settings.h"
 
+#include <QDesktopServices>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -40,6 +42,7 @@ void OpenOnlineHelp() {
             return;
         }
     }
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(HelpUrl)));
 }
 
 void SetHelpStarterHookForTesting(DetachedStarter hook) {

@@ -8,9 +8,10 @@
 #include <functional>
 
 // Starts the first of HelpBrowsers that can be found on PATH, detached, with
-// HelpUrl as its argument. The second is tried only when the first is not
-// found or cannot be started; any other failure ends the attempt. Nothing is
-// reported to the user.
+// HelpUrl as its argument. The next is tried only when one is not found or
+// cannot be started; any other failure ends the attempt. When none can be
+// started, the desktop's default browser opens HelpUrl. Nothing is reported
+// to the user.
 void OpenOnlineHelp();
 
 // Starts program detached; returns whether it started and, when not, leaves

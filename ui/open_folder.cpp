@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -15,7 +17,12 @@ FolderOpenerHook& Hook() {
 } // namespace
 
 void OpenSaveFolder(const std::string& folder) {
-    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(folder)));
+    QString path = QFile::decodeName(QByteArray::fromStdString(folder));
+    // The file manager does not share our current folder.
+    if (QDir::isRelativePath(path)) {
+        path = QFileInfo(path).absoluteFilePath();
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
     if (Hook()) {
         Hook()(url);
         return;

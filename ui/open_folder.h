@@ -6,8 +6,9 @@
 
 class QUrl;
 
-// Shows folder in the desktop's file manager. Nothing is reported when there
-// is none or it cannot be started.
+// Shows folder in the desktop's file manager; a relative folder is taken
+// from the program's current folder. Nothing is reported when there is no
+// file manager or it cannot be started.
 void OpenSaveFolder(const std::string& folder);
 
 // While set, the hook receives the folder's address in place of the desktop,

@@ -152,6 +152,34 @@ TEST(CheckJobInput, ANumbersFileThatIsNotTextIsRefused) {
     }
 }
 
+// The terminal front end reads its numbers by the window's rules: line
+// separators, white space of any script, full-width forms, 1024 characters,
+// and bytes that are no UTF-8 kept as they came.
+TEST(CheckJobInput, NumbersFromArgumentsAndAFileByTheWindowsRules) {
+    Sandbox box;
+    const std::string hiragana = "\xE3\x81\x82";
+    std::string longLine;
+    for (int i = 0; i < 1100; ++i) {
+        longLine += hiragana;
+    }
+    Sandbox::WriteFile(box.File("numbers.txt"),
+                       "\xEF\xBC\x92\xEF\xBC\x90\xE2\x88\x92\xEF\xBC\x91\xE3\x80\x80\r\n" +
+                           longLine + "\n\xFF\xFE" + "1 \xC2\xA0\n");
+    CliOptions options;
+    options.saveFolder = box.Path();
+    options.numbers = {"2000-11\xE2\x80\xA8"
+                       "2000-12\xE3\x80\x80"};
+    options.numbersFile = box.File("numbers.txt");
+
+    const CheckedInput checked = CheckJobInput(options);
+
+    ASSERT_TRUE(checked.input) << checked.refusal;
+    EXPECT_EQ(checked.input->numbers,
+              (Texts{"2000-11", "2000-12", "20-1", longLine.substr(0, 1024 * hiragana.size()),
+                     "\xFF\xFE"
+                     "1"}));
+}
+
 // The port is what follows the last colon, so a bracketed address keeps its own.
 TEST(CheckJobInput, TheProxyIsSplitAtItsLastColon) {
     Sandbox box;

@@ -45,3 +45,11 @@ start_display() {
     export DISPLAY=":$(head -n 1 "$work/display")"
     export QT_QPA_PLATFORM=xcb
 }
+
+# A window manager on that display: openbox, with its default settings.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for window_manager_runs || fail "openbox did not start"
+}

@@ -37,6 +37,9 @@ private slots:
     void refusals();
     void thirtyNumbersAreOneJob();
     void aLineIsReadUpTo1024Characters();
+    void theLinesAsTheUserSeesThem();
+    void aRelativeFolderIsOpenedAsAnAbsolutePath_data();
+    void aRelativeFolderIsOpenedAsAnAbsolutePath();
     void whatAPressBuildsAndStarts_data();
     void whatAPressBuildsAndStarts();
     void cancelBranch_data();
@@ -145,11 +148,73 @@ void DownloadCommandTest::aLineIsReadUpTo1024Characters() {
     PressDownload();
 
     QVERIFY(g_pJob != nullptr);
-    // Characters, not bytes; a character that the limit would split is left out.
-    QCOMPARE(g_pJob->m_arrNumbers, (std::vector<std::string>{(accented + S("abcd")).toStdString(),
-                                                             std::string(1023, 'x')}));
+    // Characters, not bytes or UTF-16 units.
+    QCOMPARE(g_pJob->m_arrNumbers,
+             (std::vector<std::string>{(accented + S("abcd")).toStdString(),
+                                       std::string(1023, 'x') + emoji.toStdString()}));
     QVERIFY(WaitForJobEnd());
     QCOMPARE(DlLogLines().size(), 2);
+}
+
+void DownloadCommandTest::theLinesAsTheUserSeesThem() {
+    // As pasted: a line separator inside the first paragraph, a line of
+    // white space of other scripts, a full-width number with an ideographic
+    // space after it.
+    const QString typed =
+        S("X-MISSING\u2028"
+          "2000-12\n\u00A0\u3000\n"
+          "\uFF12\uFF10\uFF10\uFF10\uFF0D\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\u3000");
+    EnterJob(typed);
+    QCOMPARE(m_dlg->m_editPatents->document()->blockCount(), 3);
+    PressDownload();
+
+    QVERIFY(g_pJob != nullptr);
+    QCOMPARE(g_pJob->m_arrNumbers,
+             (std::vector<std::string>{"X-MISSING", "2000-12", "2000-123456"}));
+    QCOMPARE(g_pJob->m_arrNumberLines, (std::vector<int>{0, 1, 3}));
+    QVERIFY(WaitForJobEnd());
+
+    // The box keeps what the user typed; each line has its own colour.
+    QCOMPARE(m_dlg->m_editPatents->document()->toRawText(),
+             QString(typed).replace(S("\n"), S("\u2029")));
+    QCOMPARE(LineColours(), (QStringList{S("red"), S("green"), S("-"), S("green")}));
+    // The service, the files and dl.log see the folded numbers.
+    QCOMPARE(RequestsContaining("N2001=2000-123456&"), 1);
+    QVERIFY(QFile::exists(Folder() + S("/A_2000-12.pdf")));
+    QVERIFY(QFile::exists(Folder() + S("/A_2000-123456.pdf")));
+    QCOMPARE(DlLogLines(),
+             (QStringList{S("X-MISSING Failed"), S("2000-12 Success"), S("2000-123456 Success")}));
+}
+
+void DownloadCommandTest::aRelativeFolderIsOpenedAsAnAbsolutePath_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opened"); // after the path of the current folder
+    QTest::newRow("the current folder") << S(".") << QString();
+    QTest::newRow("a folder below it") << S("Patents") << S("/Patents");
+    QTest::newRow("with a separator after it") << S("Patents/") << S("/Patents/");
+}
+
+void DownloadCommandTest::aRelativeFolderIsOpenedAsAnAbsolutePath() {
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+    const QString saved = Folder() + S("/") + typed;
+    QVERIFY(QDir().mkpath(Folder() + S("/Patents")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(Folder()));
+    EnterJob(S("2000-123456"));
+    m_dlg->m_editSaveFolder->setText(typed);
+    PressDownload();
+    QVERIFY(g_pJob != nullptr);
+    QCOMPARE(g_pJob->m_strSaveFolder, typed.toStdString());
+    const bool ended = WaitForJobEnd();
+    QDir::setCurrent(before);
+    QVERIFY(ended);
+
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(Folder() + opened)});
+    QVERIFY(QFile::exists(saved + S("/A_2000-123456.pdf")));
+    QFile log(saved + S("/dl.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().endsWith(" 2000-123456 Success\r\n"));
 }
 
 void DownloadCommandTest::whatAPressBuildsAndStarts_data() {
@@ -183,6 +248,7 @@ void DownloadCommandTest::whatAPressBuildsAndStarts() {
     // As the command left it, before the worker's first update has run.
     QCOMPARE(m_dlg->m_btnDownload->text(), S("Cancel"));
     QCOMPARE(m_dlg->m_staticStatus->text(), S("Downloading......"));
+    QCOMPARE(m_dlg->m_staticStatus->accessibleDescription(), S("Downloading......"));
     QCOMPARE(m_dlg->m_progress->minimum(), 1);
     QCOMPARE(m_dlg->m_progress->maximum(), 100);
     QCOMPARE(m_dlg->m_progress->value(), m_dlg->m_progress->minimum());

@@ -115,9 +115,15 @@ int JobWindowTest::RequestsContaining(const std::string& part) const {
 
 QStringList JobWindowTest::LineColours() const {
     QStringList colours;
+    QStringList seen; // the colours of the line read so far
+    const auto endLine = [&colours, &seen] {
+        colours << (seen.isEmpty()     ? QStringLiteral("-")
+                    : seen.size() == 1 ? seen.first()
+                                       : QStringLiteral("mixed"));
+        seen.clear();
+    };
     const QTextDocument& document = *m_dlg->m_editPatents->document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QStringList seen;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             QString name = QStringLiteral("-");
@@ -127,13 +133,15 @@ QStringList JobWindowTest::LineColours() const {
                        : colour == QColor(0, 255, 0) ? QStringLiteral("green")
                                                      : colour.name();
             }
-            if (!seen.contains(name)) {
-                seen << name;
+            for (const QChar ch : it.fragment().text()) {
+                if (ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) {
+                    endLine();
+                } else if (!seen.contains(name)) {
+                    seen << name;
+                }
             }
         }
-        colours << (seen.isEmpty()     ? QStringLiteral("-")
-                    : seen.size() == 1 ? seen.first()
-                                       : QStringLiteral("mixed"));
+        endLine();
     }
     return colours;
 }

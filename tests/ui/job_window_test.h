@@ -4,9 +4,9 @@
 // through their seams; and readers for what the user sees afterwards.
 #pragma once
 
+#include "shown_box.h"
 #include "support/sandbox.h"
 #include "support/standin.h"
-#include "shown_box.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -47,8 +47,9 @@ protected:
     bool WaitForRequest(const std::string& part, int ms = 10000) const;
     int RequestsContaining(const std::string& part) const;
 
-    // The text colour of each line of the numbers box: "-" none, "red",
-    // "green", or "mixed" when the line's characters differ.
+    // The text colour of each line of the numbers box as the user sees it
+    // (line separators end one too): "-" none, "red", "green", or "mixed"
+    // when the line's characters differ.
     QStringList LineColours() const;
     // Whether the numbers box's text carries no format but a text colour.
     bool OnlyTextColourSet() const;

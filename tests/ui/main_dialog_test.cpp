@@ -73,6 +73,8 @@ private slots:
     void tabOrder();
     void enterKey_data();
     void enterKey();
+    void shiftEnterBetweenTwoNumbers();
+    void accessibleNames();
     void everyWayOutPassesOnClose_data();
     void everyWayOutPassesOnClose();
     void proxyCheckBox();
@@ -261,18 +263,24 @@ void MainDialogTest::tabOrder() {
 
 void MainDialogTest::enterKey_data() {
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("pressed"); // the button that Enter presses, if any
-    QTest::newRow("numbers box: a new line") << S("IDC_PATENTS") << QString();
-    QTest::newRow("save folder: Download") << S("IDC_SAVE_FOLDER") << S("IDOK");
-    QTest::newRow("kind list: Download") << S("IDC_TYPE") << S("IDOK");
-    QTest::newRow("proxy check box: Download") << S("IDC_USE_PROXY") << S("IDOK");
-    QTest::newRow("Download: Download") << S("IDOK") << S("IDOK");
-    QTest::newRow("Browse: Browse") << S("IDC_BROWSE") << S("IDC_BROWSE");
-    QTest::newRow("Close: Close") << S("IDC_CLOSE_BUTTON") << S("IDC_CLOSE_BUTTON");
+    const int none = Qt::NoModifier;
+    QTest::newRow("numbers box: a new line") << S("IDC_PATENTS") << none << QString();
+    // Not a line separator inside the line, which the eye cannot tell apart.
+    QTest::newRow("numbers box, Shift: a new line too")
+        << S("IDC_PATENTS") << static_cast<int>(Qt::ShiftModifier) << QString();
+    QTest::newRow("save folder: Download") << S("IDC_SAVE_FOLDER") << none << S("IDOK");
+    QTest::newRow("kind list: Download") << S("IDC_TYPE") << none << S("IDOK");
+    QTest::newRow("proxy check box: Download") << S("IDC_USE_PROXY") << none << S("IDOK");
+    QTest::newRow("Download: Download") << S("IDOK") << none << S("IDOK");
+    QTest::newRow("Browse: Browse") << S("IDC_BROWSE") << none << S("IDC_BROWSE");
+    QTest::newRow("Close: Close") << S("IDC_CLOSE_BUTTON") << none << S("IDC_CLOSE_BUTTON");
 }
 
 void MainDialogTest::enterKey() {
     QFETCH(QString, focus);
+    QFETCH(int, modifiers);
     QFETCH(QString, pressed);
     QMap<QString, std::shared_ptr<QSignalSpy>> clicks;
     for (const char* symbol : {"IDOK", "IDC_BROWSE", "IDC_CLOSE_BUTTON"}) {
@@ -283,12 +291,68 @@ void MainDialogTest::enterKey() {
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
 
-    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Return, static_cast<Qt::KeyboardModifiers>(modifiers));
 
     for (auto it = clicks.cbegin(); it != clicks.cend(); ++it) {
         QCOMPARE(it.value()->count(), it.key() == pressed ? 1 : 0);
     }
-    QCOMPARE(m_dlg->m_editPatents->toPlainText(), pressed.isEmpty() ? S("\n") : QString());
+    const QTextDocument& numbers = *m_dlg->m_editPatents->document();
+    QCOMPARE(numbers.toRawText(), pressed.isEmpty() ? S("\u2029") : QString());
+    QCOMPARE(numbers.blockCount(), pressed.isEmpty() ? 2 : 1);
+}
+
+void MainDialogTest::shiftEnterBetweenTwoNumbers() {
+    m_dlg->m_editPatents->setFocus();
+    QTest::keyClicks(m_dlg->m_editPatents, S("2000-11"));
+    QTest::keyClick(m_dlg->m_editPatents, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(m_dlg->m_editPatents, S("2000-12"));
+    QTest::keyClick(m_dlg->m_editPatents, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClicks(m_dlg->m_editPatents, S("2000-13"));
+    QCOMPARE(m_dlg->m_editPatents->document()->toRawText(), S("2000-11\u2029"
+                                                              "2000-12\u2029"
+                                                              "2000-13"));
+    // One undo step takes back one line break.
+    m_dlg->m_editPatents->undo();
+    m_dlg->m_editPatents->undo();
+    QCOMPARE(m_dlg->m_editPatents->document()->toRawText(), S("2000-11\u2029"
+                                                              "2000-12"));
+}
+
+void MainDialogTest::accessibleNames() {
+    const std::pair<const char*, const char*> expected[] = {
+        {"IDC_TYPE", "Type"},           {"IDC_PATENTS", "Patents"},
+        {"IDC_SAVE_FOLDER", "Save to"}, {"IDC_PROXY_SERVER", "Server IP"},
+        {"IDC_PROXY_PORT", "Port"},     {"IDC_PROGRESS", "Progress"},
+        {"IDC_STATUS", "Status"},
+    };
+    for (const auto& [symbol, name] : expected) {
+        QWidget* widget = Find<QWidget>(*m_dlg, symbol);
+        QCOMPARE(widget->accessibleName(), S(name));
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(control != nullptr, symbol);
+        if (qobject_cast<QComboBox*>(widget) != nullptr) {
+            // Qt names a combo box by its current item on Linux.
+            QCOMPARE(control->text(QAccessible::Name), widget->property("currentText").toString());
+        } else {
+            QCOMPARE(control->text(QAccessible::Name), S(name));
+        }
+        // Each label beside a control is the control's label for a screen
+        // reader as well.
+        QStringList labels;
+        for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
+            labels << label->text(QAccessible::Name);
+        }
+        const bool hasLabel =
+            std::string_view(symbol) != "IDC_PROGRESS" && std::string_view(symbol) != "IDC_STATUS";
+        QCOMPARE(labels, hasLabel ? QStringList{S(name)} : QStringList{});
+    }
+    // The buttons, the check box and the link keep the names of their texts.
+    for (const char* symbol :
+         {"IDOK", "IDC_CLOSE_BUTTON", "IDC_BROWSE", "IDC_USE_PROXY", "IDC_HELP_LINK"}) {
+        QWidget* control = Find<QWidget>(*m_dlg, symbol);
+        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+                 TextOf(control));
+    }
 }
 
 void MainDialogTest::everyWayOutPassesOnClose_data() {

@@ -1,6 +1,7 @@
-// The "Online Help" link and F1 of the real window: which of the two browser
-// programs is started, and with what. The browsers are small scripts in a
-// private PATH, so no real browser ever starts.
+// The "Online Help" link and F1 of the real window: which of the browser
+// programs is started, and with what, and when the desktop's default browser
+// is asked instead. The browsers are small scripts in a private PATH, so no
+// real browser ever starts; the default browser is a URL handler of the test.
 #include "settings.h"
 #include "ui/main_dlg.h"
 #include "ui/notify_label.h"
@@ -17,12 +18,22 @@ QString S(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QString kFirst = S(HelpBrowsers[0]);
-const QString kSecond = S(HelpBrowsers[1]);
+// The build may name any number of browsers; the tests use up to two.
+const QString kFirst = HelpBrowsers.size() > 0 ? S(HelpBrowsers[0]) : QString();
+const QString kSecond = HelpBrowsers.size() > 1 ? S(HelpBrowsers[1]) : QString();
 
 struct Start {
     QString program;
     QStringList arguments;
+};
+
+// Stands in for the desktop's default browser.
+class DefaultBrowser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> m_opened;
+public slots:
+    void Open(const QUrl& url) { m_opened.append(url); }
 };
 
 } // namespace
@@ -39,6 +50,7 @@ private slots:
     void f1OpensTheHelp();
     void startsTheRealProgram();
     void secondBrowserWhenTheFirstCannotStart();
+    void defaultBrowserWhenNoneCanStart();
 
 private:
     // A script named name in the private PATH that writes its arguments to
@@ -51,6 +63,7 @@ private:
     QByteArray m_savedPath;
     std::unique_ptr<CMainDlg> m_dlg;
     QList<Start> m_starts;
+    DefaultBrowser m_defaultBrowser;
 };
 
 void OnlineHelpTest::init() {
@@ -59,6 +72,8 @@ void OnlineHelpTest::init() {
     m_savedPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(m_path->path()));
     m_starts.clear();
+    m_defaultBrowser.m_opened.clear();
+    QDesktopServices::setUrlHandler(QUrl(S(HelpUrl)).scheme(), &m_defaultBrowser, "Open");
     m_dlg = std::make_unique<CMainDlg>();
     m_dlg->show();
     QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
@@ -67,6 +82,7 @@ void OnlineHelpTest::init() {
 void OnlineHelpTest::cleanup() {
     m_dlg.reset();
     SetHelpStarterHookForTesting({});
+    QDesktopServices::unsetUrlHandler(QUrl(S(HelpUrl)).scheme());
     qputenv("PATH", m_savedPath);
     m_path.reset();
 }
@@ -92,40 +108,49 @@ void OnlineHelpTest::ClickHelpLink() {
 
 void OnlineHelpTest::choiceOfBrowser_data() {
     QTest::addColumn<QStringList>("installed");
-    // How the hook answers a start of the first browser: started, or the error.
-    QTest::addColumn<int>("firstResult");
+    // How the hook answers the start of a browser not named here: started.
+    QTest::addColumn<QStringList>("failToStart");
+    QTest::addColumn<QStringList>("failOtherwise");
     QTest::addColumn<QStringList>("started");
+    QTest::addColumn<bool>("defaultBrowser");
 
-    constexpr int started = -1;
-    QTest::newRow("both installed")
-        << QStringList{kFirst, kSecond} << started << QStringList{kFirst};
-    QTest::newRow("only the second") << QStringList{kSecond} << started << QStringList{kSecond};
-    QTest::newRow("only the first") << QStringList{kFirst} << started << QStringList{kFirst};
-    QTest::newRow("none") << QStringList{} << started << QStringList{};
-    QTest::newRow("first fails to start")
-        << QStringList{kFirst, kSecond} << static_cast<int>(QProcess::FailedToStart)
-        << QStringList{kFirst, kSecond};
-    QTest::newRow("first fails otherwise")
-        << QStringList{kFirst, kSecond} << static_cast<int>(QProcess::UnknownError)
-        << QStringList{kFirst};
+    const QStringList none;
+    const QStringList first{kFirst};
+    const QStringList second{kSecond};
+    const QStringList both{kFirst, kSecond};
+    QTest::newRow("both installed") << both << none << none << first << false;
+    QTest::newRow("only the second") << second << none << none << second << false;
+    QTest::newRow("only the first") << first << none << none << first << false;
+    QTest::newRow("none") << none << none << none << none << true;
+    QTest::newRow("first fails to start") << both << first << none << both << false;
+    QTest::newRow("first fails otherwise") << both << none << first << first << false;
+    QTest::newRow("both fail to start") << both << both << none << both << true;
+    QTest::newRow("the only one fails to start") << first << first << none << first << true;
+    QTest::newRow("the second fails otherwise") << both << first << second << both << false;
 }
 
 void OnlineHelpTest::choiceOfBrowser() {
     QFETCH(QStringList, installed);
-    QFETCH(int, firstResult);
+    QFETCH(QStringList, failToStart);
+    QFETCH(QStringList, failOtherwise);
     QFETCH(QStringList, started);
+    QFETCH(bool, defaultBrowser);
+    if (installed.contains(QString()) || installed.removeDuplicates() > 0) {
+        QSKIP("the build names fewer browsers than this case needs");
+    }
     for (const QString& name : installed) {
         InstallBrowser(name);
     }
-    SetHelpStarterHookForTesting(
-        [&](const QString& program, const QStringList& arguments, QProcess::ProcessError& error) {
-            m_starts.append({program, arguments});
-            if (QFileInfo(program).fileName() == kFirst && firstResult >= 0) {
-                error = static_cast<QProcess::ProcessError>(firstResult);
-                return false;
-            }
-            return true;
-        });
+    SetHelpStarterHookForTesting([&](const QString& program, const QStringList& arguments,
+                                     QProcess::ProcessError& error) {
+        m_starts.append({program, arguments});
+        const QString name = QFileInfo(program).fileName();
+        if (failToStart.contains(name) || failOtherwise.contains(name)) {
+            error = failToStart.contains(name) ? QProcess::FailedToStart : QProcess::UnknownError;
+            return false;
+        }
+        return true;
+    });
 
     ClickHelpLink();
 
@@ -135,9 +160,14 @@ void OnlineHelpTest::choiceOfBrowser() {
         QCOMPARE(m_starts[i].program, m_path->filePath(started[i]));
         QCOMPARE(m_starts[i].arguments, QStringList{S(HelpUrl)});
     }
+    QCOMPARE(m_defaultBrowser.m_opened,
+             defaultBrowser ? QList<QUrl>{QUrl(S(HelpUrl))} : QList<QUrl>{});
 }
 
 void OnlineHelpTest::f1OpensTheHelp() {
+    if (kFirst.isEmpty()) {
+        QSKIP("the build names no browser");
+    }
     InstallBrowser(kFirst);
     SetHelpStarterHookForTesting(
         [&](const QString& program, const QStringList& arguments, QProcess::ProcessError&) {
@@ -151,17 +181,26 @@ void OnlineHelpTest::f1OpensTheHelp() {
 }
 
 void OnlineHelpTest::startsTheRealProgram() {
+    if (kFirst.isEmpty()) {
+        QSKIP("the build names no browser");
+    }
     InstallBrowser(kFirst);
-    InstallBrowser(kSecond);
+    if (!kSecond.isEmpty()) {
+        InstallBrowser(kSecond);
+    }
     ClickHelpLink();
     QTRY_VERIFY(QFile::exists(ArgsFileOf(kFirst)));
     QFile args(ArgsFileOf(kFirst));
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(args.readAll(), QByteArray(HelpUrl) + '\n');
-    QVERIFY(!QFile::exists(ArgsFileOf(kSecond)));
+    QVERIFY(kSecond.isEmpty() || !QFile::exists(ArgsFileOf(kSecond)));
+    QVERIFY(m_defaultBrowser.m_opened.isEmpty());
 }
 
 void OnlineHelpTest::secondBrowserWhenTheFirstCannotStart() {
+    if (kSecond.isEmpty()) {
+        QSKIP("the build names fewer than two browsers");
+    }
     // Found on PATH, but its interpreter does not exist: the start fails.
     InstallBrowser(kFirst, "#!/nonexistent/interpreter");
     InstallBrowser(kSecond);
@@ -170,6 +209,19 @@ void OnlineHelpTest::secondBrowserWhenTheFirstCannotStart() {
     QFile args(ArgsFileOf(kSecond));
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(args.readAll(), QByteArray(HelpUrl) + '\n');
+    QVERIFY(m_defaultBrowser.m_opened.isEmpty());
+}
+
+void OnlineHelpTest::defaultBrowserWhenNoneCanStart() {
+    // Every named browser is found and none of them can start.
+    for (const char* browser : HelpBrowsers) {
+        InstallBrowser(S(browser), "#!/nonexistent/interpreter");
+    }
+    ClickHelpLink();
+    QCOMPARE(m_defaultBrowser.m_opened, QList<QUrl>{QUrl(S(HelpUrl))});
+    for (const char* browser : HelpBrowsers) {
+        QVERIFY(!QFile::exists(ArgsFileOf(S(browser))));
+    }
 }
 
 QTEST_MAIN(OnlineHelpTest)

@@ -2,11 +2,13 @@
 // start raises the running copy's window, and both paths of CMainApp, each in
 // a private runtime folder.
 #include "ui/about_dlg.h"
+#include "ui/launch_token.h"
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
 #include "ui/raise_channel.h"
 #include "ui/run_once_lock.h"
 
+#include <QLocalSocket>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -54,7 +56,22 @@ QList<CMainDlg*> VisibleMainWindows() {
     return found;
 }
 
+// Records what a listener would activate, for which launch.
+struct Activations {
+    QList<QWidget*> windows;
+    QList<LaunchToken> launches;
+
+    LaunchActivator Recorder() {
+        return [this](QWidget& window, const LaunchToken& launch) {
+            windows << &window;
+            launches << launch;
+        };
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(LaunchToken)
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -71,6 +88,14 @@ private slots:
     void raiseWithNobodyListening();
     void listenerReplacesASocketLeftByACrash();
     void secondStartRaisesTheRunningCopyAndEnds();
+    void theLaunchTravelsWithTheRequest();
+    void aLaterStartHandsOverItsLaunch();
+    void aPeerThatSaysNothingAndStaysStillRaises();
+    void aPeerThatSendsTooMuchStillRaises();
+    void aListenerGoneBeforeThePeerClosedRaisesNothing();
+    void launchMessages_data();
+    void launchMessages();
+    void launchFromTheEnvironment();
     void firstStartRunsTheWindowAndHoldsTheLock();
 
 private:
@@ -226,6 +251,124 @@ void SingleInstanceTest::firstStartRunsTheWindowAndHoldsTheLock() {
     QCOMPARE(RunOnceLock(Bytes(LockPath())).GetState(), RunOnceLock::State::HeldElsewhere);
     app.reset();
     QCOMPARE(RunOnceLock(Bytes(LockPath())).GetState(), RunOnceLock::State::Acquired);
+}
+
+void SingleInstanceTest::theLaunchTravelsWithTheRequest() {
+    CMainDlg dlg;
+    dlg.show();
+    Activations seen;
+    RaiseListener listener(dlg, seen.Recorder());
+    QVERIFY(listener.Listen(SocketPath()));
+
+    const LaunchToken launch{"wayland-token-1", "host;1234;5678_TIME42"};
+    QVERIFY(RequestRaise(SocketPath(), launch));
+    QVERIFY(RequestRaise(SocketPath()));
+
+    QTRY_COMPARE(seen.launches.size(), 2);
+    QCOMPARE(seen.launches[0], launch);
+    QCOMPARE(seen.launches[1], LaunchToken{});
+    QCOMPARE(seen.windows, (QList<QWidget*>{&dlg, &dlg}));
+}
+
+void SingleInstanceTest::aLaterStartHandsOverItsLaunch() {
+    const RunOnceLock running(Bytes(LockPath()));
+    CMainDlg runningWindow;
+    runningWindow.showMinimized();
+    Activations seen;
+    RaiseListener listener(runningWindow, seen.Recorder());
+    QVERIFY(listener.Listen(SocketPath()));
+
+    const LaunchToken launch{{}, "second-start_TIME7"};
+    CMainApp second(m_runtime->path(), launch);
+    second.InitInstance();
+
+    QTRY_COMPARE(seen.launches, QList<LaunchToken>{launch});
+    QCOMPARE(seen.windows, QList<QWidget*>{&runningWindow});
+    QVERIFY(!runningWindow.isMinimized());
+}
+
+void SingleInstanceTest::aPeerThatSaysNothingAndStaysStillRaises() {
+    CMainDlg dlg;
+    dlg.showMinimized();
+    Activations seen;
+    RaiseListener listener(dlg, seen.Recorder());
+    QVERIFY(listener.Listen(SocketPath()));
+
+    QLocalSocket peer;
+    peer.connectToServer(SocketPath());
+    QVERIFY(peer.waitForConnected(2000));
+    // Neither data nor a close: the request counts after a short wait.
+    QTRY_COMPARE_WITH_TIMEOUT(seen.launches, QList<LaunchToken>{LaunchToken{}}, 10000);
+    QVERIFY(!dlg.isMinimized());
+    QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+}
+
+void SingleInstanceTest::aPeerThatSendsTooMuchStillRaises() {
+    CMainDlg dlg;
+    dlg.show();
+    Activations seen;
+    RaiseListener listener(dlg, seen.Recorder());
+    QVERIFY(listener.Listen(SocketPath()));
+
+    QLocalSocket peer;
+    peer.connectToServer(SocketPath());
+    QVERIFY(peer.waitForConnected(2000));
+    peer.write("DESKTOP_STARTUP_ID=" + QByteArray(64 * 1024, 'x'));
+    QTRY_COMPARE(seen.launches.size(), 1);
+    // Cut short, the value is too long to be taken.
+    QCOMPARE(seen.launches[0], LaunchToken{});
+    QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+}
+
+void SingleInstanceTest::aListenerGoneBeforeThePeerClosedRaisesNothing() {
+    CMainDlg dlg;
+    Activations seen;
+    auto listener = std::make_unique<RaiseListener>(dlg, seen.Recorder());
+    QVERIFY(listener->Listen(SocketPath()));
+    QLocalSocket peer;
+    peer.connectToServer(SocketPath());
+    QVERIFY(peer.waitForConnected(2000));
+    QTest::qWait(100); // the listener has taken the connection
+    listener.reset();
+    QTest::qWait(100);
+    QVERIFY(seen.launches.isEmpty());
+    QVERIFY(!dlg.isVisible());
+}
+
+void SingleInstanceTest::launchMessages_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<LaunchToken>("launch");
+    QTest::newRow("both") << QByteArray("XDG_ACTIVATION_TOKEN=abc\nDESKTOP_STARTUP_ID=id_TIME1\n")
+                          << LaunchToken{"abc", "id_TIME1"};
+    QTest::newRow("nothing") << QByteArray() << LaunchToken{};
+    QTest::newRow("blanks and an equals sign stay in the value")
+        << QByteArray("DESKTOP_STARTUP_ID=a b=c") << LaunchToken{{}, "a b=c"};
+    QTest::newRow("other names are dropped")
+        << QByteArray("PATH=/tmp\nDISPLAY=:9\nXDG_ACTIVATION_TOKEN=t") << LaunchToken{"t", {}};
+    QTest::newRow("control characters drop the value")
+        << QByteArray("XDG_ACTIVATION_TOKEN=a\rb\nDESKTOP_STARTUP_ID=x\x1by") << LaunchToken{};
+    QTest::newRow("512 bytes are taken") << QByteArray("DESKTOP_STARTUP_ID=" + QByteArray(512, 'i'))
+                                         << LaunchToken{{}, QByteArray(512, 'i')};
+    QTest::newRow("513 are not") << QByteArray("DESKTOP_STARTUP_ID=" + QByteArray(513, 'i'))
+                                 << LaunchToken{};
+    QTest::newRow("no equals sign") << QByteArray("DESKTOP_STARTUP_ID") << LaunchToken{};
+}
+
+void SingleInstanceTest::launchMessages() {
+    QFETCH(QByteArray, message);
+    QFETCH(LaunchToken, launch);
+    QCOMPARE(LaunchToken::FromMessage(message), launch);
+    QCOMPARE(LaunchToken::FromMessage(launch.ToMessage()), launch);
+}
+
+void SingleInstanceTest::launchFromTheEnvironment() {
+    qputenv("XDG_ACTIVATION_TOKEN", "token-9");
+    qputenv("DESKTOP_STARTUP_ID", "bad\x01id");
+    const LaunchToken launch = LaunchToken::FromEnvironment();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    qunsetenv("DESKTOP_STARTUP_ID");
+    QCOMPARE(launch, (LaunchToken{"token-9", {}}));
+    QCOMPARE(LaunchToken::FromEnvironment(), LaunchToken{});
 }
 
 QTEST_MAIN(SingleInstanceTest)
