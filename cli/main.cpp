@@ -1,7 +1,7 @@
 // quillmere-cli: jobs from the terminal, with the checks, messages and dl.log
 // of the window's Download command.
 #include "cli/cancel_signals.h"
-#include "cli/job_input.h"
+#include "cli/command_line_input.h"
 #include "cli/options.h"
 #include "cli/result_log_reader.h"
 #include "cli/run_job.h"

@@ -4,6 +4,7 @@
 #include "cli/terminal_window.h"
 #include "engine/job.h"
 #include "engine/job_end.h"
+#include "engine/job_setup.h"
 #include "engine/worker.h"
 #include "files/temp_folder.h"
 
@@ -57,22 +58,13 @@ int WorseExitStatus(int a, int b) {
 
 int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
     DownloadJob job;
-    job.m_hWndNotify = &terminal;
-    job.m_pStatusWnd = &terminal;
-    job.m_pProgressCtrl = &terminal;
-    job.m_strKindCode = input.kindCode;
-    job.m_arrNumbers = input.numbers;
-    job.m_strSaveFolder = input.saveFolder;
-    job.m_strTempFolder = input.saveFolder + "/temp/";
-    job.m_strProxy = input.proxyList;
-    job.m_nAccessType = input.accessType;
+    FillDownloadJob(job, input, {&terminal, &terminal, &terminal});
     job.m_pPacing = pacing;
     job.m_pTransferObserver = terminal.DrawsStatus() ? &terminal : nullptr;
 
     JobTempFolder tempFolder(job.m_strTempFolder);
     tempFolder.Create();
-    g_pJob = &job;
-    g_bDownloading = true;
+    StartCurrentJob(job);
 
     // The window does this right after starting the worker, knowing that it
     // takes effect before the worker's own updates; here the calls take
@@ -101,8 +93,6 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
     });
 
     const int status = ExitStatus(terminal, written);
-    g_bCancelRequested = false;
-    g_bSessionFailed = false;
-    g_pJob = nullptr;
+    ClearCurrentJob();
     return status;
 }

@@ -1,7 +1,7 @@
 // One job from the terminal, from its start to its end.
 #pragma once
 
-#include "cli/job_input.h"
+#include "cli/command_line_input.h"
 
 class JobPacing;
 class TerminalWindow;

@@ -2,7 +2,7 @@
 // consecutive jobs of at most MAX_JOB_NUMBERS numbers.
 #pragma once
 
-#include "cli/job_input.h"
+#include "cli/command_line_input.h"
 #include "cli/pacing.h"
 
 class TerminalWindow;

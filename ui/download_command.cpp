@@ -4,6 +4,7 @@
 
 #include "engine/job.h"
 #include "engine/job_input.h"
+#include "engine/job_setup.h"
 #include "engine/worker.h"
 #include "files/temp_folder.h"
 #include "ui/confirm_box.h"
@@ -66,21 +67,11 @@ void CMainDlg::StartJob() {
         ShowStandardMessage(this, QString::fromStdString(checked.refusal));
         return;
     }
-    JobInput& input = *checked.input;
-
     m_pJobWindow = std::make_unique<JobWindowBridge>(*this, *m_staticStatus, *m_progress);
     m_pJob = std::make_unique<DownloadJob>();
     DownloadJob& job = *m_pJob;
-    g_pJob = &job;
-    job.m_hWndNotify = m_pJobWindow.get();
-    job.m_pStatusWnd = m_pJobWindow.get();
-    job.m_pProgressCtrl = m_pJobWindow.get();
-    job.m_strKindCode = std::move(input.kindCode);
-    job.m_arrNumbers = std::move(input.numbers);
-    job.m_strSaveFolder = std::move(input.saveFolder);
-    job.m_strTempFolder = job.m_strSaveFolder + "/temp/";
-    job.m_strProxy = std::move(input.proxyList);
-    job.m_nAccessType = input.accessType;
+    FillDownloadJob(job, std::move(*checked.input),
+                    {m_pJobWindow.get(), m_pJobWindow.get(), m_pJobWindow.get()});
     job.m_arrNumberLines = std::move(lines);
 
     // Made only where nothing of that name exists yet, so that the end of the
@@ -89,7 +80,7 @@ void CMainDlg::StartJob() {
     m_pTempFolder->Create();
 
     m_btnDownload->setText(QStringLiteral("Cancel"));
-    g_bDownloading = true;
+    StartCurrentJob(job);
     m_pWorkerThread = std::make_unique<std::thread>(DownloadThreadProc, &job);
 
     // The worker's own updates wait for this thread, so these come first.

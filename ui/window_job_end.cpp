@@ -4,6 +4,7 @@
 
 #include "engine/job.h"
 #include "engine/job_end.h"
+#include "engine/job_setup.h"
 #include "files/temp_folder.h"
 #include "ui/confirm_box.h"
 #include "ui/job_events.h"
@@ -92,10 +93,7 @@ void CMainDlg::OnJobFinished() {
         OpenSaveFolder(m_pJob->m_strSaveFolder);
     }
 
-    g_bCancelRequested = false;
-    g_bSessionFailed = false;
-
-    g_pJob = nullptr;
+    ClearCurrentJob();
     m_pJob.reset();
     m_pJobWindow.reset();
     m_pTempFolder.reset();

@@ -1,4 +1,4 @@
-#include "cli/job_input.h"
+#include "cli/command_line_input.h"
 
 #include "support/sandbox.h"
 
