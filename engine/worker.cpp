@@ -5,6 +5,7 @@
 #include "client/service.h"
 #include "engine/job.h"
 #include "engine/job_pacing.h"
+#include "engine/progress_positions.h"
 #include "engine/result_log.h"
 
 #include <ctime>
@@ -47,14 +48,14 @@ unsigned DownloadThreadProc(DownloadJob* job) {
         PostJobNotify(*job, WM_JOB_FINISHED);
         return 0;
     }
-    SetJobProgressPos(*job, 100);
+    SetJobProgressPos(*job, kProgressSessionOpen);
 
     const int count = static_cast<int>(job->m_arrNumbers.size());
     for (int i = 0; i < count; ++i) {
         if (job->m_pPacing != nullptr) {
             job->m_pPacing->BeforeNumber(*job, i);
         }
-        SetJobProgressPos(*job, 0);
+        SetJobProgressPos(*job, kProgressNumberTaken);
         job->m_strPrevNumber = job->m_strNumber;
         job->m_strNumber = job->m_arrNumbers[static_cast<std::size_t>(i)];
         job->m_nIndex = i;
@@ -67,7 +68,7 @@ unsigned DownloadThreadProc(DownloadJob* job) {
         for (int tries = 1;; ++tries) {
             SetJobStatus(*job, StatusText(job->m_strNumber));
             const std::string resultUrl = SearchDocument();
-            SetJobProgressPos(*job, 40);
+            SetJobProgressPos(*job, kProgressSearched);
             job->m_bSucceeded = false;
             saved = !resultUrl.empty() && DownloadDocument(resultUrl);
             // Without pacing (the window) a number has exactly one try, and
@@ -76,7 +77,7 @@ unsigned DownloadThreadProc(DownloadJob* job) {
                 break;
             }
             job->m_strMessage.clear();
-            SetJobProgressPos(*job, 0);
+            SetJobProgressPos(*job, kProgressNumberTaken);
         }
 
         if (saved) {

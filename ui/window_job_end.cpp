@@ -67,7 +67,7 @@ void CMainDlg::OnJobFinished() {
 
     // Released first: a worker that waits for this thread is woken and every
     // later window operation returns at once, so the join cannot deadlock.
-    // A worker inside a request sees the cancel flag within about a second.
+    // A worker inside a request sees the cancel flag within about 50 ms.
     m_pJobWindow->Release();
     m_pWorkerThread->join();
     m_pWorkerThread.reset();
