@@ -109,7 +109,7 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle) {
         return std::string_view::npos;
     }
     // Horspool's search, with both cases of a letter given the same shift.
-    std::array<std::size_t, 256> skip;
+    std::array<std::size_t, 256> skip{};
     skip.fill(n);
     for (std::size_t i = 0; i + 1 < n; ++i) {
         skip[static_cast<unsigned char>(Lower(needle[i]))] = n - 1 - i;

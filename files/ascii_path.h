@@ -4,4 +4,4 @@
 #include <string>
 
 // True when every byte of path is below 0x80; the empty path passes.
-bool IsAsciiPath(std::string path);
+bool IsAsciiPath(const std::string& path);
