@@ -16,9 +16,12 @@
 class IpdlService {
 public:
     // entryPage: how the entry request is answered, "normal", or the service's
-    // "notice" or "error" page, as when the service is closed.
+    // "notice" or "error" page, as when the service is closed, or "away": a
+    // redirect to awayBase + "/entry.html". awayBase is where the *-AWAY
+    // numbers' requests are sent off to ("file:///...", "ftp://...").
     IpdlService(std::string serviceHost, std::string documentHost, const Catalogue& catalogue,
-                Sessions& sessions, std::string entryPage = "normal");
+                Sessions& sessions, std::string entryPage = "normal",
+                std::string awayBase = "file:///etc");
 
     // Nothing when the path is not one of that server's pages.
     std::optional<HttpResponse> AnswerMain(const HttpRequest& request);
@@ -32,12 +35,14 @@ private:
     HttpResponse Content(const HttpRequest& request) const;
 
     HttpResponse Notice() const;
+    HttpResponse Away(const std::string& file) const;
     bool HasSession(const HttpRequest& request) const;
     std::string SessionCookie(const HttpRequest& request);
 
     std::string m_serviceHost;
     std::string m_entryPage;
     std::string m_documentHost;
+    std::string m_awayBase;
     const Catalogue& m_catalogue;
     Sessions& m_sessions;
 };
