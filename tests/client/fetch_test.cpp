@@ -511,9 +511,20 @@ TEST_F(FetchTest, RedirectToAnFtpServerIsRefused) {
     const std::string query =
         "/test/redirect?to=" +
         EncodedForQuery("ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/A_18.pdf");
+    // Through the proxy, which would be asked for the ftp address.
     EXPECT_FALSE(FetchText(query));
     EXPECT_EQ(Job().m_strMessage, " Failed to connect, please check the network.");
     EXPECT_FALSE(FetchFile(query, Box().File("A_18.pdf")));
+    EXPECT_EQ(Job().m_strMessage, " Failed to connect, please check the network.");
+    const auto requests = Standin().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const RequestRecord& request : requests) {
+        EXPECT_EQ(request.target.rfind(Url("/test/redirect?to="), 0), 0u) << request.target;
+    }
+    // Straight to the server, which would be connected to.
+    Job().m_nAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
+    Job().m_strProxy.clear();
+    EXPECT_FALSE(FetchUrl("GET", Standin().TestUrl(query), "", m_text, "", false));
     EXPECT_EQ(Job().m_strMessage, " Failed to connect, please check the network.");
     EXPECT_FALSE(ftp.Connected()) << "the client went to the ftp server";
     EXPECT_TRUE(Files().empty());

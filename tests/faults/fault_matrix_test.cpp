@@ -247,9 +247,7 @@ const FaultRow kRows[] = {
      .faulty = "X-PDF-NOTICE",
      .outcomes = {"Success", "Failed", "Success"},
      .boxes = {Download("X-PDF-NOTICE")},
-     .end = kFinished,
-     .knownFault = "file mode saves any answer below 400: the notice page replaces the earlier "
-                   "PDF and the number counts as saved (client/fetch.cpp)"},
+     .end = kFinished},
 
     // Redirects without end, and a page far over the size bound.
     {.name = "RedirectLoopAtTheResultPage",
@@ -788,6 +786,12 @@ TEST_P(HostileAnswerTest, JobMeetsTheAnswer) {
     }
     EXPECT_EQ(inSaveFolder, files) << "no partial or temporary file, no temporary folder";
     EXPECT_EQ(Outside(Box(), saveName), outside) << "something changed outside the save folder";
+    if (ownStandin) {
+        // Through the proxy, a followed redirect would ask it for the address.
+        for (const RequestRecord& request : ownStandin->Requests()) {
+            EXPECT_EQ(request.target.rfind("http://", 0), 0u) << request.target;
+        }
+    }
     if (ftp) {
         EXPECT_FALSE(ftp->Connected()) << "the client went to the ftp server";
     }
