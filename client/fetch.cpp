@@ -240,6 +240,7 @@ private:
     }
 
     bool Body(const char* data, std::size_t size) {
+        const std::string_view piece(data, size);
         while (size > 0) {
             if (g_bCancelRequested) {
                 Fail(kMsgCancelled);
@@ -252,6 +253,9 @@ private:
             m_stored = true;
             data += chunk;
             size -= chunk;
+        }
+        if (m_toFile) {
+            KeepEnds(piece);
         }
         return true;
     }
@@ -268,7 +272,6 @@ private:
                 return false;
             }
             m_fileBytes += size;
-            KeepEnds(data, size);
             return true;
         }
         if (m_text.size() + size > m_limits.maxPageBytes) {
@@ -281,11 +284,15 @@ private:
 
     // The first and the last kPdfMarkWindow bytes of the file, for the
     // whole-PDF check at the end; the body itself is never held.
-    void KeepEnds(const char* data, std::size_t size) {
+    void KeepEnds(std::string_view piece) {
         if (m_head.size() < kPdfMarkWindow) {
-            m_head.append(data, std::min(size, kPdfMarkWindow - m_head.size()));
+            m_head.append(piece.substr(0, kPdfMarkWindow - m_head.size()));
         }
-        m_tail.append(data, size);
+        if (piece.size() >= kPdfMarkWindow) {
+            m_tail.assign(piece.substr(piece.size() - kPdfMarkWindow));
+            return;
+        }
+        m_tail.append(piece);
         if (m_tail.size() > 2 * kPdfMarkWindow) {
             m_tail.erase(0, m_tail.size() - kPdfMarkWindow);
         }
