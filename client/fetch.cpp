@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -318,11 +319,12 @@ private:
 // and, through a proxy, Proxy-Connection are taken out, and so is the content
 // type it would give a body.
 CurlSlist RequestHeaders(bool withBody) {
+    std::vector<const char*> removed{"Accept:", "Proxy-Connection:"};
+    if (withBody) {
+        removed.push_back("Content-Type:");
+    }
     curl_slist* list = nullptr;
-    for (const char* header : {"Accept:", "Proxy-Connection:", withBody ? "Content-Type:" : ""}) {
-        if (*header == '\0') {
-            continue;
-        }
+    for (const char* header : removed) {
         curl_slist* longer = curl_slist_append(list, header);
         if (longer == nullptr) {
             curl_slist_free_all(list);
