@@ -1,25 +1,28 @@
 #include "client/fetch.h"
 
+#include "client/fetch_limits.h"
 #include "client/http_session.h"
 #include "client/part_file.h"
 #include "client/service.h"
 #include "client/url.h"
 #include "engine/job.h"
+#include "files/whole_pdf.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kTransferUnit = 1024;
-constexpr long kConnectTimeoutSeconds = 60;
-constexpr long kStallTimeoutSeconds = 60;
-constexpr long kMaxRedirects = 20;
 
 std::mutex& TraceMutex() {
     static std::mutex mutex;
@@ -31,10 +34,30 @@ TraceSink& CurrentTraceSink() {
     return sink;
 }
 
+// An address can hold bytes of a server's page; a terminal must never get
+// them as control codes.
+std::string Printable(const std::string& url) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (const char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 void Trace(const std::string& url) {
+    const std::string shown = Printable(url);
     std::lock_guard lock(TraceMutex());
     if (CurrentTraceSink()) {
-        CurrentTraceSink()(url);
+        CurrentTraceSink()(shown);
     }
 }
 
@@ -47,6 +70,11 @@ struct CurlMultiDeleter {
     void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
 };
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
+
+struct CurlSlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlSlist = std::unique_ptr<curl_slist, CurlSlistDeleter>;
 
 // curl_easy_perform waits up to a second while no data comes before the
 // progress callback sees a cancel; short waits of our own let a cancel end a
@@ -90,20 +118,37 @@ std::string ProxyAddress(const std::string& proxyList) {
     return std::string(list);
 }
 
-// What one transfer has seen so far. The callbacks run inside
-// curl_easy_perform on the calling thread.
+// The value of a Content-Length line as a plain number text (no blanks, no
+// leading zeros), so that two lines can be compared.
+std::string LengthValue(std::string_view line) {
+    line.remove_prefix(line.find(':') + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        line.remove_prefix(1);
+    }
+    while (!line.empty() &&
+           std::string_view(" \t\r\n").find(line.back()) != std::string_view::npos) {
+        line.remove_suffix(1);
+    }
+    while (line.size() > 1 && line.front() == '0') {
+        line.remove_prefix(1);
+    }
+    return std::string(line);
+}
+
+// What one transfer has seen so far. The callbacks run inside Perform on the
+// calling thread.
 class Transfer {
 public:
-    Transfer(CURL* curl, std::string& text, const std::string& filePath, bool toFile)
-        : m_curl(curl), m_text(text), m_filePath(filePath), m_toFile(toFile) {}
+    Transfer(CURL* curl, const FetchLimits& limits, std::string& text, const std::string& filePath,
+             bool toFile)
+        : m_curl(curl), m_limits(limits), m_text(text), m_filePath(filePath), m_toFile(toFile) {}
 
     // The message that ended the transfer early, if one of our callbacks did.
     const std::optional<std::string>& Failure() const { return m_failure; }
     bool Stored() const { return m_stored; }
     PartFile& File() { return m_file; }
-    // File mode: the body when the server answered with an HTML page, which
-    // must pass the page check before it may stand as the document.
-    const std::optional<std::string>& HtmlBody() const { return m_htmlBody; }
+    // File mode: the body begins like a PDF and ends like one.
+    bool WholePdf() const { return IsWholePdf(m_head, m_tail); }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
         return static_cast<Transfer*>(self)->Header(std::string_view(data, size * count))
@@ -136,6 +181,12 @@ private:
         if (line.size() >= 9 && curl_strnequal(line.data(), "Location:", 9)) {
             m_sawLocation = true;
         }
+        // Two lengths that disagree leave the end of the body to chance.
+        if (line.size() >= 15 && curl_strnequal(line.data(), "Content-Length:", 15)) {
+            std::string value = LengthValue(line);
+            m_lengthsDisagree = m_lengthsDisagree || (m_length && *m_length != value);
+            m_length = std::move(value);
+        }
         if (line != "\r\n" && line != "\n") {
             return true;
         }
@@ -143,9 +194,16 @@ private:
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
         const bool interim = status >= 100 && status < 200;
         const bool followed = status >= 300 && status < 400 && m_sawLocation;
+        const bool lengthsDisagree = m_lengthsDisagree;
         m_sawLocation = false;
+        m_lengthsDisagree = false;
+        m_length.reset();
         if (interim || followed) {
             return true;
+        }
+        if (lengthsDisagree) {
+            Fail(kMsgServerError);
+            return false;
         }
         return ResponseArrived(status);
     }
@@ -156,10 +214,10 @@ private:
             Fail(kMsgCancelled);
             return false;
         }
+        curl_off_t length = -1;
+        curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (!m_toFile) {
-            curl_off_t length = -1;
-            curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            if (length > static_cast<curl_off_t>(kMaxPageBytes)) {
+            if (length > static_cast<curl_off_t>(m_limits.maxPageBytes)) {
                 Fail(kMsgServerError);
                 return false;
             }
@@ -168,8 +226,10 @@ private:
             }
             return true;
         }
-        // An error status carries an error page, never the document.
-        if (status >= 400) {
+        // An error status carries an error page, never the document; a
+        // document over the bound is refused before anything is written.
+        if (status >= 400 ||
+            (length >= 0 && static_cast<std::uint64_t>(length) > m_limits.maxPdfBytes)) {
             Fail(kMsgServerError);
             return false;
         }
@@ -177,15 +237,11 @@ private:
             Fail(kMsgSaveFailed);
             return false;
         }
-        const char* type = nullptr;
-        curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &type);
-        if (type != nullptr && curl_strnequal(type, "text/html", 9)) {
-            m_htmlBody.emplace();
-        }
         return true;
     }
 
     bool Body(const char* data, std::size_t size) {
+        const std::string_view piece(data, size);
         while (size > 0) {
             if (g_bCancelRequested) {
                 Fail(kMsgCancelled);
@@ -205,25 +261,27 @@ private:
             curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             ReportDocumentBytes(*g_pJob, m_received, length);
         }
+        if (m_toFile) {
+            KeepEnds(piece);
+        }
         return true;
     }
 
     bool Store(const char* data, std::size_t size) {
         if (m_toFile) {
+            // Counted as written, whatever the length said.
+            if (m_fileBytes + size > m_limits.maxPdfBytes) {
+                Fail(kMsgServerError);
+                return false;
+            }
             if (!m_file.Write(data, size)) {
                 Fail(kMsgSaveFailed);
                 return false;
             }
-            if (m_htmlBody) {
-                if (m_htmlBody->size() + size > kMaxPageBytes) {
-                    Fail(kMsgServerError);
-                    return false;
-                }
-                m_htmlBody->append(data, size);
-            }
+            m_fileBytes += size;
             return true;
         }
-        if (m_text.size() + size > kMaxPageBytes) {
+        if (m_text.size() + size > m_limits.maxPageBytes) {
             Fail(kMsgServerError);
             return false;
         }
@@ -231,30 +289,79 @@ private:
         return true;
     }
 
+    // The first and the last kPdfMarkWindow bytes of the file, for the
+    // whole-PDF check at the end; the body itself is never held.
+    void KeepEnds(std::string_view piece) {
+        if (m_head.size() < kPdfMarkWindow) {
+            m_head.append(piece.substr(0, kPdfMarkWindow - m_head.size()));
+        }
+        if (piece.size() >= kPdfMarkWindow) {
+            m_tail.assign(piece.substr(piece.size() - kPdfMarkWindow));
+            return;
+        }
+        m_tail.append(piece);
+        if (m_tail.size() > 2 * kPdfMarkWindow) {
+            m_tail.erase(0, m_tail.size() - kPdfMarkWindow);
+        }
+    }
+
     CURL* m_curl;
+    const FetchLimits& m_limits;
     std::string& m_text;
     const std::string& m_filePath;
     const bool m_toFile;
     PartFile m_file;
+    std::uint64_t m_fileBytes = 0;
+    std::string m_head;
+    std::string m_tail;
     bool m_sawLocation = false;
+    std::optional<std::string> m_length;
+    bool m_lengthsDisagree = false;
     bool m_stored = false;
     std::uint64_t m_received = 0;
-    std::optional<std::string> m_htmlBody;
     std::optional<std::string> m_failure;
 };
 
+// A request carries no header beyond those HTTP needs: libcurl's own Accept
+// and, through a proxy, Proxy-Connection are taken out, and so is the content
+// type it would give a body.
+CurlSlist RequestHeaders(bool withBody) {
+    std::vector<const char*> removed{"Accept:", "Proxy-Connection:"};
+    if (withBody) {
+        removed.push_back("Content-Type:");
+    }
+    curl_slist* list = nullptr;
+    for (const char* header : removed) {
+        curl_slist* longer = curl_slist_append(list, header);
+        if (longer == nullptr) {
+            curl_slist_free_all(list);
+            return nullptr;
+        }
+        list = longer;
+    }
+    return CurlSlist(list);
+}
+
 void ConfigureRequest(CURL* curl, const std::string& verb, const std::string& url,
-                      const std::string& body, Transfer& transfer) {
+                      const std::string& body, bool toFile, const FetchLimits& limits,
+                      curl_slist* headers, Transfer& transfer) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTimeout.count()));
+    if (!toFile) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.pageTimeout.count()));
+    }
+    // No encoding was asked for, so none is undone: a compressed body is
+    // taken as the bytes it is, and cannot grow past the bounds on the way.
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Cookies live in the process-wide store only.
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(curl, CURLOPT_SHARE, HttpSession::CookieShare());
@@ -267,14 +374,15 @@ void ConfigureRequest(CURL* curl, const std::string& verb, const std::string& ur
         curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
     }
 
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb == "GET" ? nullptr : verb.c_str());
+    // A body would make libcurl send POST; the verb goes out as given.
+    if (verb != "GET" || !body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
+    }
     if (!body.empty()) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        // The body goes out as it is, with no content type of our own.
-        static curl_slist noContentType{const_cast<char*>("Content-Type:"), nullptr};
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, &noContentType);
     }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
@@ -317,10 +425,9 @@ void InitHttpClient() {
 bool FetchUrl(const std::string& verb, const std::string& url, const std::string& body,
               std::string& text, const std::string& filePath, bool toFile) {
     DownloadJob& job = *g_pJob;
-    Trace(url);
-    text.clear();
-
     const std::optional<std::string> address = CanonicalUrl(url);
+    Trace(address.value_or(url));
+    text.clear();
 
     if (g_bCancelRequested) {
         return Finish(job, kMsgCancelled);
@@ -333,8 +440,13 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
     if (!curl) {
         return Finish(job, kMsgConnectFailed);
     }
-    Transfer transfer(curl.get(), text, filePath, toFile);
-    ConfigureRequest(curl.get(), verb, *address, body, transfer);
+    const FetchLimits limits = CurrentFetchLimits();
+    const CurlSlist headers = RequestHeaders(!body.empty());
+    if (!headers) {
+        return Finish(job, kMsgConnectFailed);
+    }
+    Transfer transfer(curl.get(), limits, text, filePath, toFile);
+    ConfigureRequest(curl.get(), verb, *address, body, toFile, limits, headers.get(), transfer);
     const CURLcode code = Perform(curl.get());
 
     // The end of data counts as one more read: a cancel seen there wins.
@@ -351,9 +463,10 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
         return Finish(job, kMsgConnectFailed);
     }
     if (toFile) {
-        // A notice or error page in place of the document must not replace
-        // an earlier file, nor count as saved.
-        if (transfer.HtmlBody() && !CheckServicePage(*transfer.HtmlBody())) {
+        // Whatever else came in place of the document (a notice page, a
+        // proxy's or portal's page, a picture, a document cut short) must
+        // not replace an earlier file, nor count as saved.
+        if (!transfer.WholePdf()) {
             return Finish(job, kMsgServerError);
         }
         if (!transfer.File().Commit()) {

@@ -11,18 +11,17 @@ inline constexpr char kMsgServerError[] = " Server Error, please try later.";
 
 inline constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)";
 
-// Pages larger than this are refused rather than held in memory.
-inline constexpr std::size_t kMaxPageBytes = 32u * 1024 * 1024;
-
-// Performs one request for the current job g_pJob. Text mode (toFile false):
-// the body goes to text and must pass CheckServicePage. File mode: the body
-// goes to filePath, which is replaced only when the body is complete. On false
+// Performs one request for the current job g_pJob, within CurrentFetchLimits().
+// Text mode (toFile false): the body goes to text and must pass
+// CheckServicePage. File mode: the body goes to filePath, which is replaced
+// only when the body is complete and a whole PDF. On false
 // g_pJob->m_strMessage says why.
 bool FetchUrl(const std::string& verb, const std::string& url, const std::string& body,
               std::string& text, const std::string& filePath, bool toFile);
 
-// Where the address of every request goes; StandardOutputTrace() unless
-// replaced. An empty function drops the trace.
+// Where the address of every request goes, as it is sent, with bytes below
+// 0x20 and 0x7F shown as %XX; StandardOutputTrace() unless replaced. An
+// empty function drops the trace.
 using TraceSink = std::function<void(const std::string& url)>;
 void SetTraceSink(TraceSink sink);
 // Writes the address and CR LF to standard output.

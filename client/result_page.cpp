@@ -1,6 +1,7 @@
 #include "client/result_page.h"
 
 #include "client/service.h"
+#include "client/url.h"
 #include "settings.h"
 
 #include <cstdio>
@@ -48,8 +49,10 @@ std::string ViewerAddress(const ResultPage& values) {
     std::snprintf(fourDigits, sizeof fourDigits, "%04d", PageNumberOf(values.pi.text));
     return std::string("http://") + DocumentHost +
            "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1&N0000=501" +
-           "&N0001=" + values.mid.text + "&N0002=" + values.dk.text + "&N0500=" + values.dl.text +
-           "&N0501=" + values.pi.text + "&N0502=" + fourDigits;
+           "&N0001=" + EncodePageValue(values.mid.text) +
+           "&N0002=" + EncodePageValue(values.dk.text) +
+           "&N0500=" + EncodePageValue(values.dl.text) +
+           "&N0501=" + EncodePageValue(values.pi.text) + "&N0502=" + fourDigits;
 }
 
 std::optional<std::string> ContentAddress(const std::string& viewerPage) {
@@ -57,5 +60,5 @@ std::optional<std::string> ContentAddress(const std::string& viewerPage) {
     if (!link.found) {
         return std::nullopt;
     }
-    return std::string("http://") + DocumentHost + "/" + link.value;
+    return std::string("http://") + DocumentHost + "/" + EncodePagePath(link.value);
 }

@@ -22,9 +22,10 @@ ResultPage ReadResultPage(const std::string& page);
 // The first four characters of PI read as a decimal number, as atoi reads them.
 int PageNumberOf(const std::string& pi);
 
-// The viewer page's address for the values read; missing values stand empty.
+// The viewer page's address for the values read, each encoded where it is not
+// a plain URL character; missing values stand empty.
 std::string ViewerAddress(const ResultPage& values);
 
 // "http://" + DocumentHost + "/" + the content link that the viewer page
-// names, or nothing when it names none.
+// names (encoded as EncodePagePath does), or nothing when it names none.
 std::optional<std::string> ContentAddress(const std::string& viewerPage);

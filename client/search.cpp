@@ -27,5 +27,5 @@ std::string SearchDocument() {
         job.m_strMessage = kMsgCancelled;
         return {};
     }
-    return std::string("http://") + DocumentHost + path.value;
+    return std::string("http://") + DocumentHost + EncodePagePath(path.value);
 }

@@ -34,7 +34,31 @@ bool IsPathUnsafe(unsigned char c) {
 }
 
 bool IsQueryUnsafe(unsigned char c) {
-    return c <= 0x20 || c >= 0x7F || c == '&' || c == '#' || c == '%' || c == '+';
+    return c <= 0x20 || c >= 0x7F ||
+           std::string_view("\"#%&+<>").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// keep: characters of the query's own structure that stay; escapes: a '%'
+// with two hex digits stays as the escape it is.
+std::string Encode(const std::string& text, std::string_view keep, bool escapes) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool escape = escapes && c == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) &&
+                            IsHexDigit(text[i + 2]);
+        if (IsQueryUnsafe(c) && !escape &&
+            keep.find(static_cast<char>(c)) == std::string_view::npos) {
+            AppendEscaped(out, c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -77,15 +101,13 @@ std::optional<std::string> CanonicalUrl(const std::string& url) {
 }
 
 std::string EncodeQueryValue(const std::string& value) {
-    std::string out;
-    out.reserve(value.size());
-    for (const char ch : value) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsQueryUnsafe(c)) {
-            AppendEscaped(out, c);
-        } else {
-            out += ch;
-        }
-    }
-    return out;
+    return Encode(value, "", false);
+}
+
+std::string EncodePageValue(const std::string& value) {
+    return Encode(value, "", true);
+}
+
+std::string EncodePagePath(const std::string& path) {
+    return Encode(path, "&", true);
 }

@@ -17,6 +17,8 @@
 #include "faults/request_trigger.h"
 #include "faults/whole_job.h"
 #include "support/job_fixture.h"
+#include "support/loopback_listener.h"
+#include "support/scoped_fetch_limits.h"
 #include "tools/standin/pdf_body.h"
 
 #include <gtest/gtest.h>
@@ -246,9 +248,7 @@ const FaultRow kRows[] = {
      .faulty = "X-PDF-NOTICE",
      .outcomes = {"Success", "Failed", "Success"},
      .boxes = {Download("X-PDF-NOTICE")},
-     .end = kFinished,
-     .knownFault = "file mode saves any answer below 400: the notice page replaces the earlier "
-                   "PDF and the number counts as saved (client/fetch.cpp)"},
+     .end = kFinished},
 
     // Redirects without end, and a page far over the size bound.
     {.name = "RedirectLoopAtTheResultPage",
@@ -545,5 +545,279 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrixTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<FaultRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// Hostile answers over whole jobs: a server, proxy or portal that sends
+// something other than the document, lies about its length or encoding,
+// drips, never ends, or sends the client elsewhere, and values of the pages
+// that would change a request. The save folder is a folder of its own in
+// the sandbox; beside it lie files a wrong write would touch, and every row
+// checks that they, too, stay as they were.
+namespace hostile {
+
+// Where the *-AWAY answers send the client.
+enum class Away {
+    None,
+    File, // file:// + a folder beside the save folder, holding what would pass
+    Ftp,  // ftp:// + a port where the test listens, to see whether anyone came
+};
+
+struct HostileRow {
+    const char* name;
+    std::string faulty;      // between kFirst and kLast
+    bool ownStandin = false; // a stand-in of the row's own, with standinArgs and the away base
+    Texts standinArgs = {};
+    Away away = Away::None;
+    FetchLimits limits = {};
+    // The sound behaviour:
+    Texts outcomes = {};
+    Texts boxes = {};
+    std::string end = kFinished;
+    bool sessionFailed = false;
+};
+
+void PrintTo(const HostileRow& row, std::ostream* out) {
+    *out << row.faulty;
+}
+
+// The production limits made short where a row needs it: a stall or a drip
+// is given up on after a second, a page after 1.5 s, a document over 1 MiB.
+FetchLimits Short() {
+    FetchLimits limits;
+    limits.stallTimeout = std::chrono::seconds(1);
+    limits.pageTimeout = 1500ms;
+    limits.maxPdfBytes = 1024 * 1024;
+    return limits;
+}
+
+// The faulty number fails at its PDF, with the number's own message.
+HostileRow AtThePdf(const char* name, const char* number, FetchLimits limits = {}) {
+    return {.name = name,
+            .faulty = number,
+            .limits = limits,
+            .outcomes = {"Success", "Failed", "Success"},
+            .boxes = {Download(number)}};
+}
+
+// The faulty number fails at a page: the fetch's message is shown.
+HostileRow AtAPage(const char* name, const char* number, const char* message,
+                   FetchLimits limits = {}) {
+    return {.name = name,
+            .faulty = number,
+            .limits = limits,
+            .outcomes = {"Success", "Failed", "Success"},
+            .boxes = {message}};
+}
+
+HostileRow AwayAt(const char* name, const char* number, Away away, std::string box) {
+    return {.name = name,
+            .faulty = number,
+            .ownStandin = true,
+            .away = away,
+            .outcomes = {"Success", "Failed", "Success"},
+            .boxes = {std::move(box)}};
+}
+
+HostileRow AwayAtTheEntry(const char* name, Away away) {
+    return {.name = name,
+            .faulty = "H09-123456",
+            .ownStandin = true,
+            .standinArgs = {"--entry-page", "away"},
+            .away = away,
+            .end = kConnect,
+            .sessionFailed = true};
+}
+
+const HostileRow kHostileRows[] = {
+    // Something other than the document, whatever its type says.
+    AtThePdf("NoticePageTypedAsPdf", "X-PDF-NOTICE-AS-PDF"),
+    AtThePdf("NoticePageTypedAsText", "X-PDF-NOTICE-AS-TEXT"),
+    AtThePdf("NoticePageWithoutAType", "X-PDF-NOTICE-UNTYPED"),
+    AtThePdf("CaptivePortalPage", "X-PDF-PORTAL"),
+    AtThePdf("PlainText", "X-PDF-TEXT"),
+    AtThePdf("Picture", "X-PDF-GIF"),
+
+    // A document cut short, or of no certain length or encoding.
+    AtThePdf("PdfCutWithoutALength", "X-PDF-CUT-UNANNOUNCED"),
+    AtThePdf("TwoLengthsThatDisagree", "X-PDF-TWO-LENGTHS"),
+    AtThePdf("UnaskedContentEncoding", "X-PDF-GZIP"),
+    AtThePdf("UnaskedTransferEncoding", "X-PDF-GZIP-TRANSFER"),
+
+    // Transfers without end.
+    AtThePdf("PdfDrippingBelowTheLowSpeed", "X-PDF-DRIP", Short()),
+    AtThePdf("PdfStalledAtTheStallTimeOut", "X-PDF-STALL", Short()),
+    AtAPage("SilentServerAtTheStallTimeOut", "X-RESULT-SILENT", kConnect, Short()),
+    AtAPage("PageSlowerThanThePageTime", "X-RESULT-DRIP", kConnect, Short()),
+    AtThePdf("PdfOverTheSizeBound", "SIZE-2M", Short()),
+    AtThePdf("PdfWithoutEnd", "X-PDF-ENDLESS", Short()),
+
+    // Values of the pages that would change or cut the request unencoded.
+    {.name = "OddCharactersInMid",
+     .faulty = "X-MID-ODD",
+     .outcomes = {"Success", "Success", "Success"}},
+    {.name = "OddCharactersInTheResultPath",
+     .faulty = "X-PATH-ODD",
+     .outcomes = {"Success", "Success", "Success"}},
+
+    // Redirects to another scheme, at each of the five requests.
+    AwayAtTheEntry("FileRedirectAtTheEntryRequest", Away::File),
+    AwayAtTheEntry("FtpRedirectAtTheEntryRequest", Away::Ftp),
+    AwayAt("FileRedirectAtTheSearch", "X-SEARCH-AWAY", Away::File, kConnect),
+    AwayAt("FtpRedirectAtTheSearch", "X-SEARCH-AWAY", Away::Ftp, kConnect),
+    AwayAt("FileRedirectAtTheResultPage", "X-RESULT-AWAY", Away::File, kConnect),
+    AwayAt("FtpRedirectAtTheResultPage", "X-RESULT-AWAY", Away::Ftp, kConnect),
+    AwayAt("FileRedirectAtTheViewerPage", "X-VIEWER-AWAY", Away::File, Download("X-VIEWER-AWAY")),
+    AwayAt("FtpRedirectAtTheViewerPage", "X-VIEWER-AWAY", Away::Ftp, Download("X-VIEWER-AWAY")),
+    AwayAt("FileRedirectAtThePdf", "X-PDF-AWAY", Away::File, Download("X-PDF-AWAY")),
+    AwayAt("FtpRedirectAtThePdf", "X-PDF-AWAY", Away::Ftp, Download("X-PDF-AWAY")),
+};
+
+// The stand-in's token for a document: the hex of code LF number.
+std::string DocumentToken(const std::string& code, const std::string& number) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string token;
+    for (const char c : code + "\n" + number) {
+        token += hex[static_cast<unsigned char>(c) >> 4];
+        token += hex[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return token;
+}
+
+// What a file:// redirect would find: for each request, an answer that would
+// carry the job on. Were one followed, the job would end otherwise than the
+// row says.
+void WriteAwayFiles(const std::string& folder) {
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    Sandbox::WriteFile(folder + "/entry.html", "<HTML><BODY>Welcome.</BODY></HTML>\r\n");
+    Sandbox::WriteFile(folder + "/search.html", "<HTML><BODY>Nothing found.</BODY></HTML>\r\n");
+    Sandbox::WriteFile(folder + "/result.html", "<HTML><BODY>No values.</BODY></HTML>\r\n");
+    Sandbox::WriteFile(folder + "/viewer.html", "<A HREF=\"tjcontentdb.ipdl?N0000=502&N0001=" +
+                                                    DocumentToken("A", "X-VIEWER-AWAY") +
+                                                    "\">PDF</A>\r\n");
+    Sandbox::WriteFile(folder + "/document.pdf", PdfBody("A", "X-PDF-AWAY", kPdfSize));
+}
+
+// Every file and folder of the sandbox outside the save folder, with the
+// bytes of each file.
+std::vector<std::pair<std::string, std::string>> Outside(const Sandbox& box,
+                                                         const std::string& saveName) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& entry : box.ListFiles()) {
+        if (entry.rfind(saveName + "/", 0) == 0) {
+            continue;
+        }
+        entries.emplace_back(entry, entry.back() == '/' ? std::string()
+                                                        : Sandbox::ReadFile(box.File(entry)));
+    }
+    return entries;
+}
+
+class HostileAnswerTest : public JobTest, public ::testing::WithParamInterface<HostileRow> {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        g_strResultLog.clear();
+    }
+    void TearDown() override {
+        g_strResultLog.clear();
+        JobTest::TearDown();
+    }
+};
+
+TEST_P(HostileAnswerTest, JobMeetsTheAnswer) {
+    const HostileRow& row = GetParam();
+    const Texts numbers{kFirst, row.faulty, kLast};
+    const std::string saveName = "save";
+    const std::string saveFolder = Box().File(saveName);
+    ASSERT_TRUE(std::filesystem::create_directory(saveFolder));
+    Job().m_arrNumbers = numbers;
+    Job().m_strSaveFolder = saveFolder;
+    Job().m_strTempFolder = saveFolder + "/temp/";
+    const std::string pdfName = "A_" + row.faulty + ".pdf";
+    Sandbox::WriteFile(saveFolder + "/" + pdfName, EarlierPdf(row.faulty));
+    Sandbox::WriteFile(saveFolder + "/dl.log", kEarlierLog);
+    // What a write to the wrong folder would touch first.
+    Sandbox::WriteFile(Box().File(pdfName), EarlierPdf(row.faulty));
+    Sandbox::WriteFile(Box().File("dl.log"), kEarlierLog);
+
+    std::optional<LoopbackListener> ftp;
+    std::string awayBase = "file://" + Box().File("away");
+    if (row.away == Away::File) {
+        WriteAwayFiles(Box().File("away"));
+    }
+    if (row.away == Away::Ftp) {
+        ftp.emplace();
+        awayBase = "ftp://127.0.0.1:" + std::to_string(ftp->Port());
+    }
+    std::unique_ptr<StandinServer> ownStandin;
+    if (row.ownStandin) {
+        Texts args = row.standinArgs;
+        args.insert(args.end(), {"--away-base", awayBase});
+        ownStandin = std::make_unique<StandinServer>(args);
+        Job().m_strProxy = ownStandin->ProxyList();
+    }
+    const auto outside = Outside(Box(), saveName);
+
+    JobOutcome outcome;
+    {
+        const ScopedFetchLimits limits(row.limits);
+        outcome = RunWholeJob(Job(), Window());
+    }
+
+    Texts lines;
+    for (std::size_t i = 0; i < row.outcomes.size(); ++i) {
+        lines.push_back(numbers[i] + " " + row.outcomes[i]);
+    }
+    EXPECT_EQ(LinesWithoutStamps(outcome.m_strResultLines), lines);
+    EXPECT_EQ(outcome.m_arrBoxes, row.boxes);
+    EXPECT_EQ(outcome.m_arrShown, Texts{row.end});
+    EXPECT_EQ(outcome.m_bSessionFailed, row.sessionFailed);
+    EXPECT_TRUE(outcome.m_bResultLogWritten);
+    EXPECT_EQ(Sandbox::ReadFile(saveFolder + "/dl.log"), kEarlierLog + outcome.m_strResultLines);
+
+    // The save folder: the documents saved, the earlier copy of one that
+    // failed, nothing partial or temporary.
+    Texts files{"dl.log"};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::string name = "A_" + numbers[i] + ".pdf";
+        const bool saved = i < row.outcomes.size() && row.outcomes[i] == "Success";
+        if (saved) {
+            EXPECT_EQ(Sandbox::ReadFile(saveFolder + "/" + name),
+                      PdfBody("A", numbers[i], kPdfSize))
+                << name;
+        }
+        if (saved || numbers[i] == row.faulty) {
+            files.push_back(name);
+        }
+    }
+    if (row.outcomes.size() < 2 || row.outcomes[1] != "Success") {
+        EXPECT_EQ(Sandbox::ReadFile(saveFolder + "/" + pdfName), EarlierPdf(row.faulty))
+            << "the earlier PDF";
+    }
+    std::sort(files.begin(), files.end());
+    Texts inSaveFolder;
+    for (const std::string& entry : Box().ListFiles()) {
+        if (entry.rfind(saveName + "/", 0) == 0 && entry != saveName + "/") {
+            inSaveFolder.push_back(entry.substr(saveName.size() + 1));
+        }
+    }
+    EXPECT_EQ(inSaveFolder, files) << "no partial or temporary file, no temporary folder";
+    EXPECT_EQ(Outside(Box(), saveName), outside) << "something changed outside the save folder";
+    if (ownStandin) {
+        // Through the proxy, a followed redirect would ask it for the address.
+        for (const RequestRecord& request : ownStandin->Requests()) {
+            EXPECT_EQ(request.target.rfind("http://", 0), 0u) << request.target;
+        }
+    }
+    if (ftp) {
+        EXPECT_FALSE(ftp->Connected()) << "the client went to the ftp server";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileAnswerTest, ::testing::ValuesIn(kHostileRows),
+                         [](const ::testing::TestParamInfo<HostileRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace hostile
 
 } // namespace

@@ -11,6 +11,26 @@
 
 namespace {
 
+size_t AppendBody(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+// The body of url with every encoding libcurl knows undone.
+std::string Decoded(const std::string& url) {
+    std::string body;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    EXPECT_EQ(code, CURLE_OK) << url;
+    return body;
+}
+
 class StandinEndpoints : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_standin = std::make_unique<StandinServer>(); }
@@ -58,6 +78,46 @@ TEST_F(StandinEndpoints, CutAndResetDeliverTheFirstBytesThenFail) {
         EXPECT_EQ(answer.code, code) << target;
         EXPECT_TRUE(answer.body == StandinTestText(bytes)) << target << " " << answer.body.size();
     }
+}
+
+TEST_F(StandinEndpoints, PdfIsAWholeDocumentOfTheSizeAsked) {
+    const ProbeAnswer answer = Get("/test/pdf?bytes=5000");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(answer.HasHeader("Content-Type: application/pdf"));
+    EXPECT_TRUE(answer.HasHeader("Content-Length: 5000"));
+    EXPECT_TRUE(answer.body == StandinTestPdf(5000));
+    EXPECT_EQ(answer.body.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(answer.body.substr(answer.body.size() - 6), "%%EOF\n");
+    EXPECT_EQ(Get("/test/pdf?bytes=63").status, 400);
+}
+
+TEST_F(StandinEndpoints, BodyOptionsLieAboutTheBody) {
+    const ProbeAnswer untyped = Get("/test/pdf?bytes=100&type=");
+    EXPECT_FALSE(untyped.HasHeaderNamed("Content-Type"));
+    EXPECT_TRUE(Get("/test/page?bytes=100&type=application/pdf")
+                    .HasHeader("Content-Type: application/pdf"));
+
+    const ProbeAnswer lengths = Get("/test/pdf?bytes=1000&lengths=500,1000");
+    EXPECT_TRUE(lengths.HasHeader("Content-Length: 500"));
+    EXPECT_TRUE(lengths.HasHeader("Content-Length: 1000"));
+    const ProbeAnswer unannounced = Get("/test/pdf?bytes=1000&unannounced=1&after=400");
+    EXPECT_FALSE(unannounced.HasHeaderNamed("Content-Length"));
+    EXPECT_EQ(unannounced.code, CURLE_OK);
+    EXPECT_TRUE(unannounced.body == StandinTestPdf(1000).substr(0, 400));
+
+    for (const char* how : {"content", "transfer"}) {
+        const ProbeAnswer gzip = Get(std::string("/test/pdf?bytes=3000&gzip=") + how);
+        EXPECT_TRUE(gzip.HasHeader(std::string(how) == "content" ? "Content-Encoding: gzip"
+                                                                 : "Transfer-Encoding: gzip"))
+            << how;
+        EXPECT_EQ(gzip.body.rfind("\x1f\x8b\x08", 0), 0u) << how;
+        EXPECT_EQ(gzip.body.find("%PDF-"), std::string::npos) << how;
+        // A decoder gets the document back.
+        EXPECT_TRUE(Decoded(s_standin->TestUrl(std::string("/test/pdf?bytes=3000&gzip=") + how)) ==
+                    StandinTestPdf(3000))
+            << how;
+    }
+    EXPECT_EQ(Get("/test/pdf?bytes=100&gzip=deflate").status, 400);
 }
 
 TEST_F(StandinEndpoints, EchoShowsTheRequestAsReceived) {

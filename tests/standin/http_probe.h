@@ -1,16 +1,26 @@
 // A bare libcurl client for the stand-in's own tests: what came back, byte for
-// byte, without the client's page rules in between.
+// byte (no encoding undone, no redirect followed), without the client's page
+// rules in between.
 #pragma once
 
 #include <curl/curl.h>
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct ProbeAnswer {
     CURLcode code = CURLE_OK;
     long status = 0;
+    std::vector<std::string> headers; // the answer's header lines, without line ends
     std::string body;
+
+    // Whether one of the header lines is exactly this.
+    bool HasHeader(const std::string& line) const;
+    // Whether any header line begins with this name and a colon.
+    bool HasHeaderNamed(const std::string& name) const;
 };
 
 // Requests through one proxy (the stand-in) and keeps the cookies it is given
@@ -23,7 +33,10 @@ public:
     HttpProbe(const HttpProbe&) = delete;
     HttpProbe& operator=(const HttpProbe&) = delete;
 
-    ProbeAnswer Get(const std::string& url) const;
+    // Reads at most limit bytes of the body; the transfer ends there
+    // (CURLE_WRITE_ERROR) when the body is longer.
+    ProbeAnswer Get(const std::string& url,
+                    std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
 private:
     std::string m_proxyUrl;

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -29,33 +31,36 @@ std::string SearchUrl(const std::string& code, const std::string& number) {
 struct Walk {
     std::string stop; // "done", or the step and why it ended there
     ProbeAnswer content;
+    ProbeAnswer last; // the answer of the step where it ended
 };
 
+// contentLimit: how much of the content's body to read at most.
 Walk WalkDocument(const HttpProbe& probe, const std::string& code, const std::string& number,
-                  const std::string& docs = kDocs) {
+                  const std::string& docs = kDocs,
+                  std::size_t contentLimit = std::numeric_limits<std::size_t>::max()) {
     const ProbeAnswer search = probe.Get(docs + "/Tokujitu/tjsogodbk.ipdl?N1001=" + code +
                                          "&N2001=" + number + "&N0000=401&N0002=0&N0507=1");
     if (!CheckServicePage(search.body)) {
-        return {"search: rejected", {}};
+        return {"search: rejected", {}, search};
     }
     const PageValue path = FindPageValue(search.body, "\"(/NSAPITMP/.*?)\"");
     if (!path.found) {
-        return {"search: no path", {}};
+        return {"search: no path", {}, search};
     }
 
     const ProbeAnswer result = probe.Get(docs + path.value);
     if (!CheckServicePage(result.body)) {
-        return {"result: rejected", {}};
+        return {"result: rejected", {}, result};
     }
     const PageValue mid = FindPageValue(result.body, "var MID=\"(.*?)\"");
     const PageValue dk = FindPageValue(result.body, "var DK=(.*?)");
     const PageValue dl = FindPageValue(result.body, "DL\\[0\\]=\"(.*?)\"");
     const PageValue pi = FindPageValue(result.body, "PI\\[0\\]=\"(.*?)\"");
     if (!mid.found || !dk.found || dk.position >= result.body.size() || !dl.found) {
-        return {"result: incomplete", {}};
+        return {"result: incomplete", {}, result};
     }
     if (!pi.found || pi.value.empty()) {
-        return {"result: no PI", {}};
+        return {"result: no PI", {}, result};
     }
     char page[16];
     std::snprintf(page, sizeof page, "%04d", std::atoi(pi.value.substr(0, 4).c_str()));
@@ -67,13 +72,14 @@ Walk WalkDocument(const HttpProbe& probe, const std::string& code, const std::st
                   mid.value + "&N0002=" + result.body[dk.position] + "&N0500=" + dl.value +
                   "&N0501=" + pi.value + "&N0502=" + page);
     if (!CheckServicePage(viewer.body)) {
-        return {"viewer: rejected", {}};
+        return {"viewer: rejected", {}, viewer};
     }
     const PageValue link = FindPageValue(viewer.body, "\"(tjcontentdb.ipdl\\?.*?)\"");
     if (!link.found) {
-        return {"viewer: no link", {}};
+        return {"viewer: no link", {}, viewer};
     }
-    return {"done", probe.Get(docs + "/" + link.value)};
+    ProbeAnswer content = probe.Get(docs + "/" + link.value, contentLimit);
+    return {"done", content, content};
 }
 
 class StandinService : public ::testing::Test {
@@ -192,6 +198,151 @@ TEST_F(StandinService, ContentFaultsAnswerAsTheirNumbersSay) {
     }
     EXPECT_FALSE(CheckServicePage(WalkDocument(*m_probe, "A", "X-PDF-ERROR").content.body));
     EXPECT_TRUE(CheckServicePage(WalkDocument(*m_probe, "A", "X-PDF-404").content.body));
+}
+
+// The answers that stand where the document should: each must be the fault
+// its number names, or the job tests built on it prove nothing.
+TEST_F(StandinService, HostileContentAnswersAsTheirNumbersSay) {
+    struct Case {
+        const char* number;
+        const char* header; // a header line the answer has, or a name + ":" it lacks
+        bool lacks;         // the header is absent
+        const char* begins; // the body's first bytes
+        bool servicePage;   // the body is the service's notice page
+    };
+    constexpr std::array cases{
+        Case{"X-PDF-NOTICE-AS-PDF", "Content-Type: application/pdf", false, "<HTML>", true},
+        Case{"X-PDF-NOTICE-AS-TEXT", "Content-Type: text/plain", false, "<HTML>", true},
+        Case{"X-PDF-NOTICE-UNTYPED", "Content-Type", true, "<HTML>", true},
+        Case{"X-PDF-PORTAL", "Content-Type: text/html", false, "<!DOCTYPE html>", false},
+        Case{"X-PDF-TEXT", "Content-Type: text/plain", false, "The document server", false},
+        Case{"X-PDF-GIF", "Content-Type: image/gif", false, "GIF89a", false},
+        Case{"X-PDF-GZIP", "Content-Encoding: gzip", false, "\x1f\x8b\x08", false},
+        Case{"X-PDF-GZIP-TRANSFER", "Transfer-Encoding: gzip", false, "\x1f\x8b\x08", false},
+    };
+    for (const auto& [number, header, lacks, begins, servicePage] : cases) {
+        const Walk walk = WalkDocument(*m_probe, "A", number);
+        ASSERT_EQ(walk.stop, "done") << number;
+        EXPECT_EQ(walk.content.status, 200) << number;
+        if (lacks) {
+            EXPECT_FALSE(walk.content.HasHeaderNamed(header)) << number << ": " << header;
+        } else {
+            EXPECT_TRUE(walk.content.HasHeader(header)) << number << ": " << header;
+        }
+        EXPECT_EQ(walk.content.body.rfind(begins, 0), 0u) << number;
+        EXPECT_EQ(walk.content.body.find("%PDF-"), std::string::npos) << number;
+        EXPECT_EQ(CheckServicePage(walk.content.body), !servicePage) << number;
+    }
+}
+
+TEST_F(StandinService, PdfFaultsOfLengthAndPaceAnswerAsTheirNumbersSay) {
+    const std::string full = PdfBody("A", "X-PDF-CUT-UNANNOUNCED", 64 * 1024);
+    const Walk cut = WalkDocument(*m_probe, "A", "X-PDF-CUT-UNANNOUNCED");
+    ASSERT_EQ(cut.stop, "done");
+    EXPECT_EQ(cut.content.code, CURLE_OK) << "the close alone ends it";
+    EXPECT_FALSE(cut.content.HasHeaderNamed("Content-Length"));
+    EXPECT_TRUE(cut.content.body == full.substr(0, 32 * 1024));
+
+    const Walk two = WalkDocument(*m_probe, "A", "X-PDF-TWO-LENGTHS");
+    ASSERT_EQ(two.stop, "done");
+    EXPECT_TRUE(two.content.HasHeader("Content-Length: 32768"));
+    EXPECT_TRUE(two.content.HasHeader("Content-Length: 65536"));
+    // libcurl takes the last line: the whole document, as if nothing were wrong.
+    EXPECT_EQ(two.content.code, CURLE_OK);
+    EXPECT_TRUE(two.content.body == PdfBody("A", "X-PDF-TWO-LENGTHS", 64 * 1024));
+
+    // The first megabyte of a document that never ends.
+    const Walk endless = WalkDocument(*m_probe, "A", "X-PDF-ENDLESS", kDocs, 1024 * 1024);
+    ASSERT_EQ(endless.stop, "done");
+    EXPECT_FALSE(endless.content.HasHeaderNamed("Content-Length"));
+    EXPECT_EQ(endless.content.body.rfind("%PDF-1.4\n% quillmere-standin A X-PDF-ENDLESS\n", 0), 0u);
+    EXPECT_EQ(endless.content.body.size(), 1024u * 1024);
+    EXPECT_EQ(endless.content.body.find("%%EOF"), std::string::npos);
+}
+
+TEST_F(StandinService, DripsAreSlow) {
+    // The document one byte a second: the second byte comes a second on.
+    auto start = std::chrono::steady_clock::now();
+    const Walk pdf = WalkDocument(*m_probe, "A", "X-PDF-DRIP", kDocs, 2);
+    ASSERT_EQ(pdf.stop, "done");
+    EXPECT_EQ(pdf.content.body, "%P");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+
+    // The result page 32 bytes every 100 ms: ten pieces, nine pauses.
+    const ProbeAnswer search = m_probe->Get(SearchUrl("A", "X-RESULT-DRIP"));
+    const std::string path = FindPageValue(search.body, "\"(/NSAPITMP/.*?)\"").value;
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_probe->Get(kDocs + path, 320).body.size(), 320u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(850));
+}
+
+// What the request must carry for the odd numbers to be served: the value as
+// the page wrote it, percent-encoded where it is not a plain URL character.
+TEST_F(StandinService, OddValuesAreServedOnlyWhenTheyArriveIntact) {
+    const std::string odd = "a b#c&d+e%zz\t<\xC3\xA9>";
+    const std::string encoded = "a%20b%23c%26d%2Be%25zz%09%3C%C3%A9%3E";
+
+    const ProbeAnswer search = m_probe->Get(SearchUrl("A", "X-PATH-ODD"));
+    const PageValue path = FindPageValue(search.body, "\"(/NSAPITMP/.*?)\"");
+    ASSERT_TRUE(path.found);
+    const std::size_t mark = path.value.find('?');
+    ASSERT_EQ(path.value.substr(mark), "?ref=" + odd);
+    const std::string resultPath = path.value.substr(0, mark);
+    const std::string queryKept = "?ref=a%20b%23c&d%2Be%25zz%09%3C%C3%A9%3E";
+    EXPECT_NE(m_probe->Get(kDocs + resultPath + queryKept).body.find("var MID="),
+              std::string::npos);
+    EXPECT_FALSE(CheckServicePage(m_probe->Get(kDocs + resultPath).body));
+    EXPECT_FALSE(CheckServicePage(m_probe->Get(kDocs + resultPath + "?ref=a").body));
+
+    const ProbeAnswer oddSearch = m_probe->Get(SearchUrl("A", "X-MID-ODD"));
+    const std::string result =
+        m_probe->Get(kDocs + FindPageValue(oddSearch.body, "\"(/NSAPITMP/.*?)\"").value).body;
+    const PageValue mid = FindPageValue(result, "var MID=\"(.*?)\"");
+    ASSERT_EQ(mid.value.substr(mid.value.size() - odd.size()), odd);
+    const std::string midStart = mid.value.substr(0, mid.value.size() - odd.size());
+    const std::string dl = FindPageValue(result, "DL\\[0\\]=\"(.*?)\"").value;
+    const std::string dk(1, result[FindPageValue(result, "var DK=(.*?)").position]);
+    auto viewer = [&](const std::string& sentMid) {
+        return m_probe
+            ->Get(kDocs +
+                  "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1"
+                  "&N0000=501&N0001=" +
+                  sentMid + "&N0002=" + dk + "&N0500=" + dl + "&N0501=00010000&N0502=0001")
+            .body;
+    };
+    EXPECT_TRUE(CheckServicePage(viewer(midStart + encoded)));
+    EXPECT_FALSE(CheckServicePage(viewer(midStart + "a%20b")));
+    EXPECT_FALSE(CheckServicePage(viewer(midStart + "a%20b%23c&d%2Be%25zz%09%3C%C3%A9%3E")));
+}
+
+TEST(StandinAway, EachRequestCanSendTheClientToAnotherScheme) {
+    const StandinServer standin({"--entry-page", "away", "--away-base", "ftp://127.0.0.1:21"});
+    const HttpProbe probe(standin.ProxyUrl());
+    const ProbeAnswer entry = probe.Get(kMain + "/Tokujitu/tjsogodb.ipdl?N0000=101");
+    EXPECT_EQ(entry.status, 302);
+    EXPECT_TRUE(entry.HasHeader("Location: ftp://127.0.0.1:21/entry.html"));
+
+    // The away numbers, with a session from a stand-in that lets one open.
+    const StandinServer files({"--away-base", "file:///nowhere"});
+    const HttpProbe session(files.ProxyUrl());
+    ASSERT_EQ(session.Get(kMain + "/Tokujitu/tjsogodb.ipdl?N0000=101").status, 200);
+    EXPECT_TRUE(session.Get(SearchUrl("A", "X-SEARCH-AWAY"))
+                    .HasHeader("Location: file:///nowhere/search.html"));
+    const struct {
+        const char* number;
+        const char* stop;
+        const char* location;
+    } later[] = {
+        {"X-RESULT-AWAY", "result: incomplete", "Location: file:///nowhere/result.html"},
+        {"X-VIEWER-AWAY", "viewer: no link", "Location: file:///nowhere/viewer.html"},
+        {"X-PDF-AWAY", "done", "Location: file:///nowhere/document.pdf"},
+    };
+    for (const auto& [number, stop, location] : later) {
+        const Walk walk = WalkDocument(session, "A", number);
+        EXPECT_EQ(walk.stop, stop) << number;
+        EXPECT_EQ(walk.last.status, 302) << number;
+        EXPECT_TRUE(walk.last.HasHeader(location)) << number;
+    }
 }
 
 TEST_F(StandinService, RequestsOfAnotherShapeGetTheNoticePage) {

@@ -1,5 +1,7 @@
 #include "support/standin.h"
 
+#include "tools/standin/pdf_body.h"
+#include "tools/standin/test_endpoints.h"
 #include "tools/standin/test_text.h"
 
 #include <fcntl.h>
@@ -203,4 +205,8 @@ void StandinServer::ClearRequests() {
 
 std::string StandinTestText(std::size_t bytes) {
     return TestText(bytes);
+}
+
+std::string StandinTestPdf(std::size_t bytes) {
+    return PdfBody(kTestPdfCode, kTestPdfNumber, bytes);
 }

@@ -54,3 +54,5 @@ private:
 
 // What a /test/page?bytes=N answer holds.
 std::string StandinTestText(std::size_t bytes);
+// What a /test/pdf?bytes=N answer holds: a whole PDF (64 bytes at least).
+std::string StandinTestPdf(std::size_t bytes);

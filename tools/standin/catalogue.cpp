@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint64_t KiB = 1024;
 
-constexpr std::array<std::pair<std::string_view, Special>, 33> kSpecials{{
+constexpr std::array<std::pair<std::string_view, Special>, 52> kSpecials{{
     {"X-MISSING", Special::Missing},
     {"X-SINGLEQUOTE", Special::SingleQuote},
     {"X-MULTI", Special::Multi},
@@ -46,6 +46,25 @@ constexpr std::array<std::pair<std::string_view, Special>, 33> kSpecials{{
     {"X-PDF-RESET", Special::PdfReset},
     {"X-PDF-STALL", Special::PdfStall},
     {"X-PDF-SLOW", Special::PdfSlow},
+    {"X-PDF-NOTICE-AS-PDF", Special::PdfNoticeAsPdf},
+    {"X-PDF-NOTICE-AS-TEXT", Special::PdfNoticeAsText},
+    {"X-PDF-NOTICE-UNTYPED", Special::PdfNoticeUntyped},
+    {"X-PDF-PORTAL", Special::PdfPortal},
+    {"X-PDF-TEXT", Special::PdfText},
+    {"X-PDF-GIF", Special::PdfGif},
+    {"X-PDF-CUT-UNANNOUNCED", Special::PdfCutUnannounced},
+    {"X-PDF-TWO-LENGTHS", Special::PdfTwoLengths},
+    {"X-PDF-DRIP", Special::PdfDrip},
+    {"X-PDF-GZIP", Special::PdfGzip},
+    {"X-PDF-GZIP-TRANSFER", Special::PdfGzipTransfer},
+    {"X-PDF-ENDLESS", Special::PdfEndless},
+    {"X-RESULT-DRIP", Special::ResultDrip},
+    {"X-MID-ODD", Special::OddMid},
+    {"X-PATH-ODD", Special::OddPath},
+    {"X-SEARCH-AWAY", Special::SearchAway},
+    {"X-RESULT-AWAY", Special::ResultAway},
+    {"X-VIEWER-AWAY", Special::ViewerAway},
+    {"X-PDF-AWAY", Special::PdfAway},
 }};
 
 // "SIZE-<digits>" with an optional K or M; nothing for any other number.
@@ -110,10 +129,15 @@ CatalogueEntry Catalogue::LookUp(const std::string& number) const {
     case Special::PdfCut:
     case Special::PdfReset:
     case Special::PdfStall:
+    case Special::PdfCutUnannounced:
+    case Special::PdfTwoLengths:
         entry.pdfSize = 64 * KiB;
         break;
     case Special::PdfSlow:
         entry.pdfSize = 256 * KiB;
+        break;
+    case Special::PdfEndless:
+        entry.pdfSize = std::uint64_t{1} << 60;
         break;
     default:
         break;

@@ -37,6 +37,26 @@
 //   X-PDF-RESET       the same, but the connection is reset after half of it
 //   X-PDF-STALL       PDF headers and 4 KiB of body, then nothing until the client leaves
 //   X-PDF-SLOW        PDF of 256 KiB sent 16 KiB every 100 ms
+//   X-PDF-NOTICE-AS-PDF   content answers the notice page typed application/pdf
+//   X-PDF-NOTICE-AS-TEXT  the same typed text/plain
+//   X-PDF-NOTICE-UNTYPED  the same without a Content-Type
+//   X-PDF-PORTAL      content answers a captive portal's sign-in page (status 200)
+//   X-PDF-TEXT        content answers a line of plain text (text/plain)
+//   X-PDF-GIF         content answers a GIF picture (image/gif)
+//   X-PDF-CUT-UNANNOUNCED  PDF of 64 KiB without Content-Length, closed after half of it
+//   X-PDF-TWO-LENGTHS PDF of 64 KiB with two Content-Length lines, 32768 and then 65536
+//   X-PDF-DRIP        PDF sent one byte a second
+//   X-PDF-GZIP        PDF gzip-compressed with Content-Encoding: gzip, never asked for
+//   X-PDF-GZIP-TRANSFER  the same with Transfer-Encoding: gzip and no length
+//   X-PDF-ENDLESS     a PDF without length that never ends
+//   X-RESULT-DRIP     result page of over 4 KiB sent 32 bytes every 100 ms
+//   X-MID-ODD         MID holds a blank, '#', '&', '+', '%', a tab, '<', '>' and a
+//                     non-ASCII letter; the viewer page answers only when it arrives intact
+//   X-PATH-ODD        the result path carries a query with those characters; the
+//                     result page answers only when it arrives intact
+//   X-SEARCH-AWAY, X-RESULT-AWAY, X-VIEWER-AWAY, X-PDF-AWAY
+//                     that request answers 302 to <away base>/search.html,
+//                     result.html, viewer.html or document.pdf (another scheme)
 //
 // Numbers that fail a few tries first, each counted on its own for the
 // stand-in's lifetime:
@@ -87,6 +107,25 @@ enum class Special {
     PdfReset,
     PdfStall,
     PdfSlow,
+    PdfNoticeAsPdf,
+    PdfNoticeAsText,
+    PdfNoticeUntyped,
+    PdfPortal,
+    PdfText,
+    PdfGif,
+    PdfCutUnannounced,
+    PdfTwoLengths,
+    PdfDrip,
+    PdfGzip,
+    PdfGzipTransfer,
+    PdfEndless,
+    ResultDrip,
+    OddMid,
+    OddPath,
+    SearchAway,
+    ResultAway,
+    ViewerAway,
+    PdfAway,
 };
 
 struct CatalogueEntry {

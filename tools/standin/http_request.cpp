@@ -127,8 +127,14 @@ std::optional<HttpRequest> ParseRequestHead(std::string_view head) {
     }
 
     std::string_view target = request.target;
-    if (StartsWithNoCase(target, "http://")) {
-        target.remove_prefix(7);
+    // A proxy is asked for other schemes' addresses too ("ftp://host/file").
+    const std::size_t schemeEnd = target.find("://");
+    if (schemeEnd != std::string_view::npos && schemeEnd > 0 &&
+        target.substr(0, schemeEnd)
+                .find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
+            std::string_view::npos) {
+        request.scheme = ToLower(target.substr(0, schemeEnd));
+        target.remove_prefix(schemeEnd + 3);
         const std::size_t authorityEnd = std::min(target.find('/'), target.find('?'));
         request.absoluteForm = true;
         request.host = HostOf(target.substr(0, authorityEnd));

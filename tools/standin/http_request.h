@@ -18,6 +18,7 @@ struct HttpRequest {
     std::string body;
 
     bool absoluteForm = false; // the target named scheme and host, as a proxy receives it
+    std::string scheme;        // lower case, of an absolute target: "http", or another
     std::string host;          // lower case, no port: from an absolute target, else from Host
     std::string path;          // from the target, "/" when it names none
     bool hasQuery = false;
@@ -31,7 +32,8 @@ struct HttpRequest {
 
 // Splits a request head (everything before the blank line, line ends included
 // or not) into a request. Nothing when the request line is not
-// "METHOD TARGET VERSION" or the target is neither "/..." nor "http://...".
+// "METHOD TARGET VERSION" or the target is neither "/..." nor
+// "scheme://...".
 std::optional<HttpRequest> ParseRequestHead(std::string_view head);
 
 // %XX becomes the byte it names; anything else, a '+' or a stray '%'

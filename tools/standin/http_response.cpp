@@ -40,7 +40,9 @@ const char* ReasonPhrase(int status) {
 std::string ResponseHead(const HttpResponse& response) {
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
                        ReasonPhrase(response.status) + "\r\n";
-    head += "Content-Type: " + response.contentType + "\r\n";
+    if (!response.contentType.empty()) {
+        head += "Content-Type: " + response.contentType + "\r\n";
+    }
     if (response.delivery.announced) {
         head += "Content-Length: " + std::to_string(response.BodySize()) + "\r\n";
     }

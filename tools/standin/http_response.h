@@ -33,7 +33,7 @@ using BodyFill = std::function<void(std::uint64_t offset, char* out, std::size_t
 
 struct HttpResponse {
     int status = 200;
-    std::string contentType = "text/html";
+    std::string contentType = "text/html";                    // empty: no Content-Type at all
     std::vector<std::pair<std::string, std::string>> headers; // besides the standard ones
     std::string body;                                         // used when fill is empty
     BodyFill fill; // large bodies, generated block by block

@@ -2,6 +2,7 @@
 
 #include "tools/standin/fnv1a.h"
 
+#include "tools/standin/gzip_literals.h"
 #include "tools/standin/pages.h"
 #include "tools/standin/pdf_body.h"
 #include "tools/standin/test_text.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,20 @@ constexpr char kResultFolder[] = "WEB1/";
 // X-RESULT-HUGE: far over any bound a client may set for a page.
 constexpr std::uint64_t kHugePageBytes = 256ULL * 1024 * 1024;
 
+// X-RESULT-DRIP: the page is padded to about this size.
+constexpr std::size_t kDripPageBytes = 4096;
+
+// X-MID-ODD and X-PATH-ODD: bytes that change or cut a request when they go
+// into an address unencoded. No '"', which would end the value in the page,
+// and no '%' with two hex digits, which stands for an escape already made.
+constexpr char kOddText[] = "a b#c&d+e%zz\t<\xC3\xA9>";
+
+// A GIF picture of one pixel.
+constexpr unsigned char kGif[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, 0x80,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04,
+                                  0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                  0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+
 HttpResponse Page(std::string html, int status = 200) {
     HttpResponse response;
     response.status = status;
@@ -35,10 +51,19 @@ HttpResponse Page(std::string html, int status = 200) {
 
 // A redirect back to the address that was asked for: a client that follows
 // redirects without a bound never gets out.
-HttpResponse RedirectToItself(const HttpRequest& request) {
+HttpResponse Redirect(const std::string& location) {
     HttpResponse response = Page(PlainPage("Moved", "<P>Moved.</P>\r\n"), 302);
-    response.headers.emplace_back("Location",
-                                  request.path + (request.hasQuery ? "?" + request.query : ""));
+    response.headers.emplace_back("Location", location);
+    return response;
+}
+
+HttpResponse RedirectToItself(const HttpRequest& request) {
+    return Redirect(request.path + (request.hasQuery ? "?" + request.query : ""));
+}
+
+HttpResponse Typed(std::string body, std::string contentType) {
+    HttpResponse response = Page(std::move(body));
+    response.contentType = std::move(contentType);
     return response;
 }
 
@@ -83,6 +108,9 @@ ResultValues ResultValuesFor(const DocumentId& document, Special special) {
         break;
     case Special::Dk12:
         values.dk = "12";
+        break;
+    case Special::OddMid:
+        *values.mid += kOddText;
         break;
     default:
         break;
@@ -146,9 +174,11 @@ std::string ViewerPageNumber(const std::string& pi) {
 }
 
 IpdlService::IpdlService(std::string serviceHost, std::string documentHost,
-                         const Catalogue& catalogue, Sessions& sessions, std::string entryPage)
+                         const Catalogue& catalogue, Sessions& sessions, std::string entryPage,
+                         std::string awayBase)
     : m_serviceHost(ToLower(serviceHost)), m_entryPage(std::move(entryPage)),
-      m_documentHost(ToLower(documentHost)), m_catalogue(catalogue), m_sessions(sessions) {}
+      m_documentHost(ToLower(documentHost)), m_awayBase(std::move(awayBase)),
+      m_catalogue(catalogue), m_sessions(sessions) {}
 
 std::optional<HttpResponse> IpdlService::AnswerMain(const HttpRequest& request) {
     if (request.path == kEntryPath) {
@@ -182,6 +212,10 @@ HttpResponse IpdlService::Notice() const {
     return Page(NoticePage(m_serviceHost));
 }
 
+HttpResponse IpdlService::Away(const std::string& file) const {
+    return Redirect(m_awayBase + "/" + file);
+}
+
 bool IpdlService::HasSession(const HttpRequest& request) const {
     return m_sessions.Accepts(request.HeaderValue("Cookie"));
 }
@@ -206,6 +240,9 @@ HttpResponse IpdlService::Entry(const HttpRequest& request) {
     }
     if (m_entryPage == "error") {
         return Page(ErrorPage());
+    }
+    if (m_entryPage == "away") {
+        return Away("entry.html");
     }
     HttpResponse response = Page(EntryPage());
     response.headers.emplace_back("Set-Cookie", SessionCookie(request));
@@ -242,6 +279,12 @@ HttpResponse IpdlService::Search(const HttpRequest& request) const {
     case Special::Lower:
         return Page(SearchPage(caption, {ResultPath("/nsapitmp/", kResultFolder, document)},
                                PathQuoting::Double));
+    case Special::OddPath:
+        return Page(SearchPage(
+            caption, {ResultPath(kResultPrefix, kResultFolder, document) + "?ref=" + kOddText},
+            PathQuoting::Double));
+    case Special::SearchAway:
+        return Away("search.html");
     default:
         return Page(SearchPage(caption, {ResultPath(kResultPrefix, kResultFolder, document)},
                                PathQuoting::Double));
@@ -283,6 +326,14 @@ HttpResponse IpdlService::Result(const HttpRequest& request) const {
     }
     case Special::ResultLoop:
         return RedirectToItself(request);
+    case Special::ResultAway:
+        return Away("result.html");
+    case Special::OddPath:
+        // Only the query exactly as the search page wrote it counts.
+        if (!request.hasQuery || PercentDecode(request.query) != std::string("ref=") + kOddText) {
+            return Notice();
+        }
+        break;
     default:
         break;
     }
@@ -290,6 +341,11 @@ HttpResponse IpdlService::Result(const HttpRequest& request) const {
         Page(ResultPage(Caption(*document), ResultValuesFor(*document, special)));
     if (special == Special::ResultReset) {
         response.delivery = {Delivery::Mode::ResetAfter, response.body.size() / 2, 0, 0};
+    }
+    if (special == Special::ResultDrip) {
+        // Long enough to take seconds at a speed no stall limit minds.
+        response.body += "<!-- " + std::string(kDripPageBytes, '.') + " -->\r\n";
+        response.delivery = {Delivery::Mode::Paced, 0, 32, 100};
     }
     return response;
 }
@@ -322,6 +378,9 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
     if (special == Special::ViewerNotice) {
         return Notice();
     }
+    if (special == Special::ViewerAway) {
+        return Away("viewer.html");
+    }
     const std::string link = "tjcontentdb.ipdl?N0000=502&N0001=" + DocumentToken(*document);
     return Page(ViewerPage(Caption(*document), link,
                            special == Special::NoLink ? PathQuoting::Single : PathQuoting::Double));
@@ -351,6 +410,34 @@ HttpResponse IpdlService::Content(const HttpRequest& request) const {
     }
     case Special::PdfLoop:
         return RedirectToItself(request);
+    case Special::PdfAway:
+        return Away("document.pdf");
+    case Special::PdfNoticeAsPdf:
+        return Typed(NoticePage(m_serviceHost), "application/pdf");
+    case Special::PdfNoticeAsText:
+        return Typed(NoticePage(m_serviceHost), "text/plain");
+    case Special::PdfNoticeUntyped:
+        return Typed(NoticePage(m_serviceHost), "");
+    case Special::PdfPortal:
+        return Page(PortalPage());
+    case Special::PdfText:
+        return Typed("The document server is busy. Please try again later.\r\n", "text/plain");
+    case Special::PdfGif:
+        return Typed(std::string(std::begin(kGif), std::end(kGif)), "image/gif");
+    case Special::PdfGzip:
+    case Special::PdfGzipTransfer: {
+        // Compressed although the request named no encoding it accepts.
+        HttpResponse response =
+            Typed(GzipLiterals(PdfBody(document->code, document->number, entry.pdfSize)),
+                  "application/pdf");
+        if (entry.special == Special::PdfGzip) {
+            response.headers.emplace_back("Content-Encoding", "gzip");
+        } else {
+            response.headers.emplace_back("Transfer-Encoding", "gzip");
+            response.delivery.announced = false;
+        }
+        return response;
+    }
     default:
         break;
     }
@@ -375,6 +462,21 @@ HttpResponse IpdlService::Content(const HttpRequest& request) const {
         break;
     case Special::PdfSlow:
         response.delivery = {Delivery::Mode::Paced, 0, 16 * 1024, 100};
+        break;
+    case Special::PdfCutUnannounced:
+        response.delivery = {Delivery::Mode::CloseAfter, response.fillSize / 2, 0, 0, false};
+        break;
+    case Special::PdfTwoLengths:
+        // The shorter first: a client that takes the last line reads it all.
+        response.delivery.announced = false;
+        response.headers.emplace_back("Content-Length", std::to_string(response.fillSize / 2));
+        response.headers.emplace_back("Content-Length", std::to_string(response.fillSize));
+        break;
+    case Special::PdfDrip:
+        response.delivery = {Delivery::Mode::Paced, 0, 1, 1000};
+        break;
+    case Special::PdfEndless:
+        response.delivery.announced = false;
         break;
     default:
         break;

@@ -18,9 +18,12 @@
 class IpdlService {
 public:
     // entryPage: how the entry request is answered, "normal", or the service's
-    // "notice" or "error" page, as when the service is closed.
+    // "notice" or "error" page, as when the service is closed, or "away": a
+    // redirect to awayBase + "/entry.html". awayBase is where the *-AWAY
+    // numbers' requests are sent off to ("file:///...", "ftp://...").
     IpdlService(std::string serviceHost, std::string documentHost, const Catalogue& catalogue,
-                Sessions& sessions, std::string entryPage = "normal");
+                Sessions& sessions, std::string entryPage = "normal",
+                std::string awayBase = "file:///etc");
 
     // Nothing when the path is not one of that server's pages.
     std::optional<HttpResponse> AnswerMain(const HttpRequest& request);
@@ -37,12 +40,14 @@ private:
     // Counts a PDF request of number; true while it is one of the first
     // `failing` ones.
     bool FailsThisTry(const std::string& number, unsigned failing) const;
+    HttpResponse Away(const std::string& file) const;
     bool HasSession(const HttpRequest& request) const;
     std::string SessionCookie(const HttpRequest& request);
 
     std::string m_serviceHost;
     std::string m_entryPage;
     std::string m_documentHost;
+    std::string m_awayBase;
     const Catalogue& m_catalogue;
     Sessions& m_sessions;
     mutable std::mutex m_triesMutex;

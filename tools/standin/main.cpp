@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         const Catalogue catalogue(options->pdfSize);
         Sessions sessions;
         IpdlService service(options->serviceHost, options->documentHost, catalogue, sessions,
-                            options->entryPage);
+                            options->entryPage, options->awayBase);
         const TestEndpoints tests(options->serviceHost);
         Router router(options->serviceHost, options->documentHost, log, service, tests);
         const HttpServer server(options->port, [&router](const HttpRequest& request) {

@@ -53,9 +53,12 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.pdfSize = *size;
-        } else if (name == "--entry-page" &&
-                   (value == "normal" || value == "notice" || value == "error")) {
+        } else if (name == "--entry-page" && (value == "normal" || value == "notice" ||
+                                              value == "error" || value == "away")) {
             options.entryPage = value;
+        } else if (name == "--away-base" && !value.empty() &&
+                   value.find_first_of("\r\n") == std::string::npos) {
+            options.awayBase = value;
         } else {
             error = "unknown option or missing value: " + name;
             return std::nullopt;

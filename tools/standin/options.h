@@ -12,7 +12,8 @@ struct StandinOptions {
     std::string documentHost;         // the document server's name
     std::string logPath;              // empty: no request log
     std::uint64_t pdfSize = 8192;     // PDF size of a number without a size of its own
-    std::string entryPage = "normal"; // the entry request's answer: normal, notice or error
+    std::string entryPage = "normal"; // the entry request's answer: normal, notice, error or away
+    std::string awayBase = "file:///etc"; // where the *-AWAY answers send the client
 };
 
 // The options of args (without the program name), the hosts defaulting to
@@ -25,4 +26,4 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
 inline constexpr char kUsage[] =
     "usage: quillmere-standin [--port N] [--service-host H] [--document-host H]\n"
     "                         [--log FILE] [--pdf-size BYTES]\n"
-    "                         [--entry-page normal|notice|error]\n";
+    "                         [--entry-page normal|notice|error|away] [--away-base URL]\n";

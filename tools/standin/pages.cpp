@@ -14,6 +14,16 @@ std::string NoticePage(const std::string& serviceHost) {
            serviceHost + "/homepg.ipdl\">Home page</A></P>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
+std::string PortalPage() {
+    return "<!DOCTYPE html>\r\n<html><head><title>Sign in to the network</title>\r\n"
+           "<meta http-equiv=\"refresh\" content=\"0; url=http://portal.example/login\">"
+           "</head>\r\n<body><h1>Welcome</h1>\r\n"
+           "<p>Please sign in to use the Internet.</p>\r\n"
+           "<form method=\"post\" action=\"http://portal.example/login\">"
+           "<input name=\"room\"><input type=\"submit\" value=\"Sign in\"></form>\r\n"
+           "</body></html>\r\n";
+}
+
 std::string PlainPage(const std::string& title, const std::string& bodyHtml) {
     return "<HTML>\r\n<HEAD><TITLE>" + title + "</TITLE></HEAD>\r\n<BODY>\r\n" + bodyHtml +
            "</BODY>\r\n</HTML>\r\n";

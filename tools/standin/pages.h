@@ -10,6 +10,10 @@
 std::string ErrorPage();
 // The notice image "/images/r_hand.gif" and a link to serviceHost's home page.
 std::string NoticePage(const std::string& serviceHost);
+// What a captive portal or a hotel's network answers for any address before
+// the user has signed in: a page of its own, carrying no marker of the
+// service's pages.
+std::string PortalPage();
 // A page of the stand-in's own; bodyHtml goes in as it is.
 std::string PlainPage(const std::string& title, const std::string& bodyHtml);
 

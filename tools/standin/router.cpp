@@ -27,6 +27,9 @@ Router::Router(std::string serviceHost, std::string documentHost, RequestLog& lo
 HttpResponse Router::Answer(const HttpRequest& request) {
     m_log.Record(request);
 
+    if (request.absoluteForm && request.scheme != "http") {
+        return NotFound("The stand-in serves http addresses only.");
+    }
     if (request.path.rfind(kTestPrefix, 0) == 0) {
         return m_tests.Answer(request);
     }

@@ -1,10 +1,13 @@
 #include "tools/standin/test_endpoints.h"
 
+#include "tools/standin/gzip_literals.h"
 #include "tools/standin/pages.h"
+#include "tools/standin/pdf_body.h"
 #include "tools/standin/test_text.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -25,6 +28,92 @@ HttpResponse Text(std::uint64_t bytes, int status = 200) {
     response.fillSize = bytes;
     response.fill = FillTestText;
     return response;
+}
+
+// A body larger than this is not compressed in memory.
+constexpr std::uint64_t kMaxGzipBytes = 64ULL * 1024 * 1024;
+
+HttpResponse Pdf(std::uint64_t bytes) {
+    auto generator = std::make_shared<const PdfBodyGenerator>(kTestPdfCode, kTestPdfNumber, bytes);
+    HttpResponse response;
+    response.contentType = "application/pdf";
+    response.fillSize = generator->Size();
+    response.fill = [generator](std::uint64_t offset, char* out, std::size_t n) {
+        generator->Fill(offset, out, n);
+    };
+    return response;
+}
+
+// The ways a page or PDF answer may lie about itself, from the query:
+//   unannounced=1     no Content-Length, the close ends the body
+//   type=T            Content-Type T; empty: none at all
+//   lengths=A,B,...   these Content-Length lines in place of the true one
+//   gzip=content      the body gzip-compressed, Content-Encoding: gzip
+//   gzip=transfer     the same with Transfer-Encoding: gzip and no length
+//   after=M           M bytes of the body, then a normal close
+//   chunk=K&ms=T      K bytes at a time, T ms between them
+// False, with the reason in why, when a value is not usable.
+bool ApplyBodyOptions(const HttpRequest& request, HttpResponse& response, std::string& why) {
+    if (QueryValue(request.query, "unannounced") == "1") {
+        response.delivery.announced = false;
+    }
+    if (const auto after = Count(request, "after")) {
+        response.delivery.mode = Delivery::Mode::CloseAfter;
+        response.delivery.after = *after;
+    }
+    const auto chunk = Count(request, "chunk");
+    const auto ms = Count(request, "ms");
+    if (chunk || ms) {
+        if (!chunk || *chunk == 0 || !ms || *ms > 60000) {
+            why = "chunk=K needs ms=T (K 1 or more, T 60000 at most)";
+            return false;
+        }
+        response.delivery.mode = Delivery::Mode::Paced;
+        response.delivery.chunk = static_cast<std::size_t>(*chunk);
+        response.delivery.intervalMs = static_cast<int>(*ms);
+    }
+    if (const std::optional<std::string> type = QueryValue(request.query, "type")) {
+        if (type->find_first_of("\r\n") != std::string::npos) {
+            why = "type must be one line";
+            return false;
+        }
+        response.contentType = *type;
+    }
+    if (const std::optional<std::string> lengths = QueryValue(request.query, "lengths")) {
+        if (lengths->empty() || lengths->find_first_not_of("0123456789,") != std::string::npos) {
+            why = "lengths needs numbers separated by commas";
+            return false;
+        }
+        response.delivery.announced = false;
+        std::size_t start = 0;
+        while (start <= lengths->size()) {
+            const std::size_t comma = std::min(lengths->find(',', start), lengths->size());
+            response.headers.emplace_back("Content-Length", lengths->substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    if (const std::optional<std::string> gzip = QueryValue(request.query, "gzip")) {
+        if ((*gzip != "content" && *gzip != "transfer") || response.BodySize() > kMaxGzipBytes) {
+            why = "gzip needs content or transfer, and a body of 64 MiB at most";
+            return false;
+        }
+        std::string plain(static_cast<std::size_t>(response.BodySize()), '\0');
+        if (response.fill) {
+            response.fill(0, plain.data(), plain.size());
+        } else {
+            plain = response.body;
+        }
+        response.body = GzipLiterals(plain);
+        response.fill = nullptr;
+        response.fillSize = 0;
+        if (*gzip == "content") {
+            response.headers.emplace_back("Content-Encoding", "gzip");
+        } else {
+            response.headers.emplace_back("Transfer-Encoding", "gzip");
+            response.delivery.announced = false;
+        }
+    }
+    return true;
 }
 
 HttpResponse Html(std::string html, int status = 200) {
@@ -62,15 +151,16 @@ std::string Echo(const HttpRequest& request) {
 HttpResponse TestEndpoints::Answer(const HttpRequest& request) const {
     const std::string name = request.path.substr(sizeof kTestPrefix - 1);
 
-    if (name == "page") {
+    if (name == "page" || name == "pdf") {
         const auto bytes = Count(request, "bytes");
-        if (!bytes) {
-            return BadRequest("page needs bytes=N");
+        if (!bytes || (name == "pdf" && *bytes < kMinPdfBodySize)) {
+            return BadRequest(name + " needs bytes=N (a PDF 64 at least)");
         }
-        HttpResponse response = Text(*bytes);
-        // unannounced=1: no Content-Length, the close ends the body.
-        response.delivery.announced =
-            !request.hasQuery || request.query.find("unannounced=1") == std::string::npos;
+        HttpResponse response = name == "page" ? Text(*bytes) : Pdf(*bytes);
+        std::string why;
+        if (!ApplyBodyOptions(request, response, why)) {
+            return BadRequest(why);
+        }
         return response;
     }
     if (name == "error") {

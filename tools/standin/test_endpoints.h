@@ -10,6 +10,10 @@
 
 inline constexpr char kTestPrefix[] = "/test/";
 
+// The document whose PDF body /test/pdf serves (see pdf_body.h).
+inline constexpr char kTestPdfCode[] = "T";
+inline constexpr char kTestPdfNumber[] = "test-pdf";
+
 class TestEndpoints {
 public:
     // serviceHost names the home page of the notice page.
