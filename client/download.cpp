@@ -3,6 +3,7 @@
 #include "client/fetch.h"
 #include "client/result_page.h"
 #include "engine/job.h"
+#include "engine/progress_positions.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool DownloadDocument(const std::string& resultUrl) {
     if (!FetchUrl("GET", resultUrl, "", page, "", false)) {
         return false;
     }
-    SetJobProgressPos(job, 100);
+    SetJobProgressPos(job, kProgressResultPage);
 
     const ResultPage values = ReadResultPage(page);
     if (g_bCancelRequested) {
@@ -43,12 +44,12 @@ bool DownloadDocument(const std::string& resultUrl) {
     }
 
     SetJobProgressRange(job, 0, 100);
-    SetJobProgressPos(job, 0);
+    SetJobProgressPos(job, kProgressDocumentStart);
     SetJobStatus(job, "Downloading " + job.m_strNumber + " No. " +
                           std::to_string(PageNumberOf(values.pi.text)) + "......");
 
     if (FetchDocumentPdf(ViewerAddress(values))) {
-        SetJobProgressPos(job, 100);
+        SetJobProgressPos(job, kProgressSaved);
         return true;
     }
     // Whatever the fetches wrote, the user hears about the number.
@@ -66,12 +67,12 @@ bool FetchDocumentPdf(const std::string& viewerUrl) {
     if (!FetchUrl("GET", viewerUrl, "", page, "", false)) {
         return false;
     }
-    SetJobProgressPos(job, 50);
+    SetJobProgressPos(job, kProgressViewerPage);
     const std::optional<std::string> pdfUrl = ContentAddress(page);
     if (!pdfUrl) {
         return false;
     }
-    SetJobProgressPos(job, 75);
+    SetJobProgressPos(job, kProgressContentLink);
     std::string unused;
     return FetchUrl("GET", *pdfUrl, "", unused, PdfFilePath(job), true);
 }
