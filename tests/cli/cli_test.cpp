@@ -1,7 +1,7 @@
 #include "cli/cli_fixture.h"
 #include "cli/cli_process.h"
-#include "engine/closed_port.h"
-#include "engine/job_lines.h"
+#include "support/closed_port.h"
+#include "support/job_lines.h"
 #include "settings.h"
 #include "support/job_fixture.h"
 

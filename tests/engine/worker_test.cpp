@@ -1,9 +1,9 @@
 #include "engine/worker.h"
 
 #include "client/download.h"
-#include "engine/closed_port.h"
+#include "support/closed_port.h"
 #include "engine/job.h"
-#include "engine/job_lines.h"
+#include "support/job_lines.h"
 #include "engine/result_log.h"
 #include "support/job_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/job_lines.h"
+#include "support/job_lines.h"
 
 #include <gtest/gtest.h>
 

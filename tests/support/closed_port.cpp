@@ -1,4 +1,4 @@
-#include "engine/closed_port.h"
+#include "support/closed_port.h"
 
 #include "files/unique_fd.h"
 

@@ -1,4 +1,4 @@
-#include "faults/file_size_limit.h"
+#include "support/file_size_limit.h"
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
     if (::getrlimit(RLIMIT_FSIZE, &m_original) != 0) {
