@@ -2,15 +2,17 @@
 // request log, stopped when the object goes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 // One line of the stand-in's request log.
 struct RequestRecord {
-    std::string target;    // as received: "http://host/path?query" through a proxy
-    std::string cookie;    // the Cookie header, empty when none was sent
-    std::string userAgent; // the User-Agent header
+    std::string target;           // as received: "http://host/path?query" through a proxy
+    std::string cookie;           // the Cookie header, empty when none was sent
+    std::string userAgent;        // the User-Agent header
+    std::uint64_t connection = 0; // the connection it came on, numbered from 1 as accepted
 };
 
 class StandinServer {
@@ -41,6 +43,9 @@ public:
     // has its answer, it is here.
     std::vector<RequestRecord> Requests() const;
     void ClearRequests();
+    // How many connections the requests since the start or the last
+    // ClearRequests came on.
+    std::size_t ConnectionsUsed() const;
 
     const std::string& LogPath() const { return m_logPath; }
 

@@ -46,5 +46,6 @@ struct HttpResponse {
 // "OK", "Not Found", ...; "Unknown" for a code without a common phrase.
 const char* ReasonPhrase(int status);
 
-// The status line and headers, ending with the blank line.
-std::string ResponseHead(const HttpResponse& response);
+// The status line and headers, ending with the blank line; with
+// "Connection: close" unless the connection stays open for another request.
+std::string ResponseHead(const HttpResponse& response, bool keepAlive);
