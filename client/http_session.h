@@ -11,4 +11,10 @@ namespace HttpSession {
 // and the DNS cache; created on first use.
 CURLSH* CookieShare();
 
+// Puts an easy handle on the process-wide state: the share handle above, and
+// a look at a reused connection before the request goes out on it, which
+// ends a connection that holds bytes nobody asked for (libcurl then sends the
+// request on a new one).
+void UseProcessState(CURL* curl);
+
 } // namespace HttpSession

@@ -69,6 +69,20 @@ TEST_F(ConnectionTest, RequestsOneAfterTheOtherShareOneConnection) {
     EXPECT_EQ(Standin().ConnectionsUsed(), 1u);
 }
 
+// A server that answers once more than asked: the copy waits on the open
+// connection, where it would be taken for the answer to the next request.
+TEST_F(ConnectionTest, BytesWaitingOnAnOpenConnectionAreNeverTakenForTheNextAnswer) {
+    ASSERT_TRUE(FetchText("/test/twice?bytes=300&ms=50")) << Job().m_strMessage;
+    EXPECT_EQ(m_text, StandinTestText(300));
+    std::this_thread::sleep_for(500ms); // the copy is in
+
+    ASSERT_TRUE(FetchText("/test/echo")) << Job().m_strMessage;
+    EXPECT_EQ(m_text.rfind("GET " + Url("/test/echo") + " HTTP/1.1\n", 0), 0u) << m_text;
+    const std::vector<RequestRecord> requests = Standin().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[1].connection, requests[0].connection);
+}
+
 TEST_F(ConnectionTest, AJobOfSeveralNumbersOpensOneConnectionThroughTheProxy) {
     Job().m_arrNumbers = kNumbers;
     RunWorker(Job());

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Get("/test/page?bytes=10", "HTTP/1.1", "Connection: TE, Close\r\n"), false},
         Exchange{"Http10Client", Get("/test/page?bytes=10", "HTTP/1.0"), false},
         Exchange{"Http10ClientAsksKeepAlive",
-                 Get("/test/page?bytes=10", "HTTP/1.0", "Connection: keep-alive\r\n"), true},
+                 Get("/test/page?bytes=10", "HTTP/1.0", "Connection: keep-alive\r\n"), false},
         Exchange{"BadRequest", "NONSENSE\r\n\r\n", false}),
     [](const ::testing::TestParamInfo<Exchange>& info) { return info.param.name; });
 
@@ -205,6 +205,20 @@ TEST(StandinConnections, EachAcceptedConnectionHasTheNextNumber) {
     }
     EXPECT_EQ(numbers, (std::vector<std::uint64_t>{1, 2, 3}));
     EXPECT_EQ(standin.ConnectionsUsed(), 3u);
+}
+
+TEST(StandinConnections, TwiceSendsTheWholeAnswerAgainUnasked) {
+    StandinServer standin;
+    RawClient client(standin.Port());
+    ASSERT_TRUE(client.Send(Get("/test/twice?bytes=300&ms=50")));
+    std::string first;
+    std::string second;
+    const std::optional<std::string> head = client.ReadAnswer(first);
+    ASSERT_TRUE(head);
+    EXPECT_FALSE(Closes(*head)) << *head;
+    EXPECT_EQ(client.ReadAnswer(second), head);
+    EXPECT_EQ(first, StandinTestText(300));
+    EXPECT_EQ(second, first);
 }
 
 TEST(StandinConnections, DelayHoldsBackEveryAnswer) {

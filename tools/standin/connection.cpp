@@ -220,7 +220,8 @@ bool Connection::Answer(const HttpResponse& response, bool keepAlive) {
     // Only a body that goes out whole, its end known from its length, leaves
     // the connection fit for another request.
     keepAlive = keepAlive && delivery.announced &&
-                (delivery.mode == Delivery::Mode::Whole || delivery.mode == Delivery::Mode::Paced);
+                (delivery.mode == Delivery::Mode::Whole || delivery.mode == Delivery::Mode::Paced ||
+                 delivery.mode == Delivery::Mode::Twice);
     const std::string head = ResponseHead(response, keepAlive);
     if (!SendAll(head.data(), head.size())) {
         End(Ending::Leave);
@@ -259,6 +260,15 @@ bool Connection::Answer(const HttpResponse& response, bool keepAlive) {
         }
         break;
     }
+    case Delivery::Mode::Twice:
+        // As a server that answers once more: the client finds the copy
+        // waiting on the open connection when it sends its next request.
+        if (!SendBody(response, 0, size) || !Pause(delivery.intervalMs) ||
+            !SendAll(head.data(), head.size()) || !SendBody(response, 0, size)) {
+            End(Ending::Leave);
+            return false;
+        }
+        break;
     case Delivery::Mode::Silent:
         break;
     }

@@ -27,11 +27,13 @@ std::runtime_error SystemError(const std::string& what) {
 // A new connection's first request may take as long as a request may take.
 constexpr std::chrono::seconds kFirstRequestLimit{60};
 
-// HTTP/1.1 keeps a connection open unless the client says "close"; HTTP/1.0
-// only when the client asks for keep-alive.
+// HTTP/1.1 keeps a connection open unless the client says "close". An
+// HTTP/1.0 client gets a close: it would need "Connection: keep-alive" in
+// every answer to keep its connection.
 bool ClientKeepsAlive(const HttpRequest& request) {
-    bool close = false;
-    bool keep = false;
+    if (request.version != "HTTP/1.1") {
+        return false;
+    }
     for (const auto& [name, value] : request.headers) {
         if (!EqualsNoCase(name, "Connection") && !EqualsNoCase(name, "Proxy-Connection")) {
             continue;
@@ -47,11 +49,12 @@ bool ClientKeepsAlive(const HttpRequest& request) {
             while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) {
                 token.remove_suffix(1);
             }
-            close = close || EqualsNoCase(token, "close");
-            keep = keep || EqualsNoCase(token, "keep-alive");
+            if (EqualsNoCase(token, "close")) {
+                return false;
+            }
         }
     }
-    return !close && (request.version == "HTTP/1.1" || keep);
+    return true;
 }
 
 } // namespace
