@@ -146,7 +146,8 @@ void Relay(int client, int targetPort, std::chrono::microseconds rtt) {
                 direction.queue.push_back({due, {}, true});
                 direction.reading = false;
             } else {
-                direction.queue.push_back({due, std::string(buffer, static_cast<std::size_t>(got))});
+                direction.queue.push_back(
+                    {due, std::string(buffer, static_cast<std::size_t>(got))});
             }
         }
     }
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener < 0 ||
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener, SOMAXCONN) != 0 ||
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         std::fprintf(stderr, "bench_delay_relay: cannot listen: %s\n", std::strerror(errno));

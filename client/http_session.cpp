@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -37,9 +36,9 @@ public:
     }
 
     // Called once the connection for a request is ready, new or reused.
-    // HTTP/1.1 sends nothing unasked, so bytes already waiting on it are the
-    // rest of an earlier answer that ran past its announced length, or an
-    // answer nobody asked for: taken as this request's answer, they would
+    // An HTTP/1.1 server sends nothing unasked, so bytes already waiting on it
+    // are the rest of an earlier answer that ran past its announced length, or
+    // an answer nobody asked for: taken as this request's answer, they would
     // splice two answers together. Such a connection is ended here; the
     // request then fails to go out on it, as on a connection that died while
     // idle, and libcurl sends it again on a new connection.
