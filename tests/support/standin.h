@@ -9,10 +9,12 @@
 
 // One line of the stand-in's request log.
 struct RequestRecord {
-    std::string target;           // as received: "http://host/path?query" through a proxy
-    std::string cookie;           // the Cookie header, empty when none was sent
-    std::string userAgent;        // the User-Agent header
-    std::uint64_t connection = 0; // the connection it came on, numbered from 1 as accepted
+    std::string target;    // as received: "http://host/path?query" through a proxy
+    std::string cookie;    // the Cookie header, empty when none was sent
+    std::string userAgent; // the User-Agent header
+
+    // The connection it came on, numbered from 1 in the order accepted.
+    std::uint64_t connection = 0;
 };
 
 class StandinServer {

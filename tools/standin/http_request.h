@@ -22,8 +22,10 @@ struct HttpRequest {
     std::string host;          // lower case, no port: from an absolute target, else from Host
     std::string path;          // from the target, "/" when it names none
     bool hasQuery = false;
-    std::string query;            // after '?', not decoded
-    std::uint64_t connection = 0; // the connection it came on: 1 for the first accepted, and so on
+    std::string query; // after '?', not decoded
+
+    // The connection it came on: 1 for the first accepted, and so on.
+    std::uint64_t connection = 0;
 
     // The first header of that name (letter case ignored), or nullptr.
     const std::string* Header(std::string_view name) const;

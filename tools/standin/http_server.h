@@ -57,9 +57,10 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_idle;
-    std::set<int> m_openFds;      // connections being served, shut down on stop
-    int m_running = 0;            // connection threads not yet finished
-    std::uint64_t m_accepted = 0; // connections accepted so far
+    std::set<int> m_openFds; // connections being served, shut down on stop
+    int m_running = 0;       // connection threads not yet finished
+
+    std::uint64_t m_accepted = 0; // connections accepted so far, each numbered by it
 
     std::thread m_acceptThread;
 };

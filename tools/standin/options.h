@@ -7,13 +7,15 @@
 #include <vector>
 
 struct StandinOptions {
+    int port = 8080;                  // 0: a free port
+    std::string serviceHost;          // the main web server's name
+    std::string documentHost;         // the document server's name
+    std::string logPath;              // empty: no request log
+    std::uint64_t pdfSize = 8192;     // PDF size of a number without a size of its own
+    std::string entryPage = "normal"; // the entry request's answer: normal, notice or error
+
+    // How connections are served.
     std::string address = "127.0.0.1"; // IPv4 address to listen on
-    int port = 8080;                   // 0: a free port
-    std::string serviceHost;           // the main web server's name
-    std::string documentHost;          // the document server's name
-    std::string logPath;               // empty: no request log
-    std::uint64_t pdfSize = 8192;      // PDF size of a number without a size of its own
-    std::string entryPage = "normal";  // the entry request's answer: normal, notice or error
     int delayMs = 0;                   // wait before every answer
     int idleMs = 5000;                 // how long an open connection waits for its next request
     int dropAfter = 0;                 // >0: answers per connection before one is dropped
