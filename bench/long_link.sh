@@ -285,7 +285,6 @@ numbers=()
 for i in $(seq -w 1 30); do
     numbers+=("LINK-$i")
 done
-service=$(sed -n 's/^QUILLMERE_SERVICE_HOST:[A-Z]*=//p' "$build/CMakeCache.txt")
 
 # job_command SIDE SAVE: sets command to SIDE's job saving into SAVE.
 #   cli      quillmere-cli
