@@ -5,11 +5,13 @@
 #     of one 2 MiB PDF, and the ratio to curl's; also against one curl process
 #     that fetches only the entry page and the PDFs, what the transfers cost;
 #   - peak resident memory of the same jobs (/usr/bin/time -v);
-#   - the time from SIGINT to the end of the job while a PDF is arriving.
+#   - the time from SIGINT to the end of the job while a PDF is arriving;
+#   - then a job of 30 numbers on a long link (long_link.sh, at most 3 runs),
+#     unless --no-long-link.
 # Prints a table and exits 0 when everything could be measured (goals missed
 # are marked in the table, not in the exit status), 1 when a run went wrong.
 #
-#   bench/run.sh [--runs N] [BUILD_DIR]
+#   bench/run.sh [--runs N] [--no-long-link] [BUILD_DIR]
 #
 # BUILD_DIR defaults to build/ of the repository (preset "default"); it is
 # configured when it has no CMakeCache.txt yet. Every request goes to the
@@ -21,11 +23,16 @@ export LC_ALL=C # EPOCHREALTIME with a decimal point
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=7
 build=""
+long_link=yes
 while [ $# -gt 0 ]; do
     case $1 in
     --runs)
         runs=${2:?--runs needs a number}
         shift 2
+        ;;
+    --no-long-link)
+        long_link=no
+        shift
         ;;
     -h | --help)
         sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'
@@ -39,9 +46,14 @@ while [ $# -gt 0 ]; do
 done
 [[ $runs =~ ^[1-9][0-9]?$ ]] || { echo "run.sh: --runs takes 1 to 99" >&2; exit 2; }
 
-# The project's installer adds what is missing (here the package "time").
+# The project's installer adds what is missing (here the package "time", and
+# for the long link's network namespaces, which need root, iproute2 and vde2).
 if [ -f "$root/tools/deps.sh" ]; then
-    bash "$root/tools/deps.sh" time
+    extra=(time)
+    if [ "$long_link" = yes ] && [ "$(id -u)" -eq 0 ]; then
+        extra+=(iproute2 vde2)
+    fi
+    bash "$root/tools/deps.sh" "${extra[@]}"
 fi
 for tool in curl /usr/bin/time timeout cmake; do
     command -v "$tool" > /dev/null || { echo "run.sh: $tool is missing" >&2; exit 1; }
@@ -313,3 +325,9 @@ for number in SIZE-512M X-PDF-SLOW X-PDF-STALL; do
     worst=$(maximum "$work/cancel.$number")
     echo "| ${cancel_labels[$number]} | $(median "$work/cancel.$number") ms | $worst ms | under 1000 ms: $(verdict "$worst < 1000") |"
 done
+
+# --- Long link --------------------------------------------------------------------
+if [ "$long_link" = yes ]; then
+    echo
+    bash "$root/bench/long_link.sh" --runs $((runs < 3 ? runs : 3)) "$build"
+fi

@@ -364,7 +364,7 @@ void ConfigureRequest(CURL* curl, const std::string& verb, const std::string& ur
     curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Cookies live in the process-wide store only.
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(curl, CURLOPT_SHARE, HttpSession::CookieShare());
+    HttpSession::UseProcessState(curl);
 
     const DownloadJob& job = *g_pJob;
     if (job.m_nAccessType == INTERNET_OPEN_TYPE_PROXY) {

@@ -1,10 +1,93 @@
 #include "client/http_session.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace HttpSession {
 namespace {
+
+// The sockets of libcurl's connections, so that a connection can be looked at
+// before a request goes out on it again.
+class Sockets {
+public:
+    static curl_socket_t Open(void* self, curlsocktype, curl_sockaddr* address) {
+        const int fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd >= 0) {
+            std::lock_guard lock(static_cast<Sockets*>(self)->m_mutex);
+            static_cast<Sockets*>(self)->m_fds.insert(fd);
+        }
+        return fd >= 0 ? fd : CURL_SOCKET_BAD;
+    }
+
+    static int Close(void* self, curl_socket_t fd) {
+        {
+            std::lock_guard lock(static_cast<Sockets*>(self)->m_mutex);
+            static_cast<Sockets*>(self)->m_fds.erase(fd);
+        }
+        return close(fd);
+    }
+
+    // Called once the connection for a request is ready, new or reused.
+    // An HTTP/1.1 server sends nothing unasked, so bytes already waiting on it
+    // are the rest of an earlier answer that ran past its announced length, or
+    // an answer nobody asked for: taken as this request's answer, they would
+    // splice two answers together. Such a connection is ended here; the
+    // request then fails to go out on it, as on a connection that died while
+    // idle, and libcurl sends it again on a new connection.
+    static int BeforeRequest(void* self, char* primaryIp, char* localIp, int primaryPort,
+                             int localPort) {
+        auto* sockets = static_cast<Sockets*>(self);
+        std::lock_guard lock(sockets->m_mutex);
+        for (const int fd : sockets->m_fds) {
+            if (Address(fd, &getsockname) == Endpoint(localIp, localPort) &&
+                Address(fd, &getpeername) == Endpoint(primaryIp, primaryPort)) {
+                char byte = 0;
+                if (recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
+                    shutdown(fd, SHUT_WR);
+                }
+                break;
+            }
+        }
+        return CURL_PREREQFUNC_OK;
+    }
+
+private:
+    static std::string Endpoint(const char* ip, int port) {
+        return std::string(ip != nullptr ? ip : "") + " " + std::to_string(port);
+    }
+
+    // "address port" of one end of a socket, as libcurl writes them.
+    static std::string Address(int fd, int (*which)(int, sockaddr*, socklen_t*)) {
+        sockaddr_storage storage{};
+        socklen_t length = sizeof storage;
+        if (which(fd, reinterpret_cast<sockaddr*>(&storage), &length) != 0) {
+            return {};
+        }
+        char text[INET6_ADDRSTRLEN] = "";
+        int port = 0;
+        if (storage.ss_family == AF_INET) {
+            const auto* address = reinterpret_cast<const sockaddr_in*>(&storage);
+            inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
+            port = ntohs(address->sin_port);
+        } else if (storage.ss_family == AF_INET6) {
+            const auto* address = reinterpret_cast<const sockaddr_in6*>(&storage);
+            inet_ntop(AF_INET6, &address->sin6_addr, text, sizeof text);
+            port = ntohs(address->sin6_port);
+        }
+        return Endpoint(text, port);
+    }
+
+    std::mutex m_mutex;
+    std::set<int> m_fds;
+};
 
 struct Share {
     Share() : handle(curl_share_init()) {
@@ -12,29 +95,65 @@ struct Share {
         curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, &Unlock);
         curl_share_setopt(handle, CURLSHOPT_USERDATA, this);
         curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        // Open connections and name look-ups outlive the request that made
+        // them, so that the next request to the same host or through the same
+        // proxy goes out on the same connection. libcurl does not support a
+        // shared connection cache in use by two threads at the same moment;
+        // here at most one request runs at a time (one job, one worker, one
+        // FetchUrl after the other), and the locks order the hand-over from
+        // one job's worker thread to the next. A connection that a request
+        // left half-read (cancelled, refused or cut short) is closed by
+        // libcurl, never put back.
+        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     }
     ~Share() { curl_share_cleanup(handle); }
     Share(const Share&) = delete;
     Share& operator=(const Share&) = delete;
 
     // Requests are made one at a time, but from a new worker thread for each
-    // job: the lock keeps libcurl's view of the store consistent across them.
-    static void Lock(CURL*, curl_lock_data, curl_lock_access, void* self) {
-        static_cast<Share*>(self)->mutex.lock();
+    // job: the locks keep libcurl's view of the shared data consistent across
+    // them. libcurl wants one lock per kind of data.
+    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+        static_cast<Share*>(self)->MutexFor(data).lock();
     }
-    static void Unlock(CURL*, curl_lock_data, void* self) {
-        static_cast<Share*>(self)->mutex.unlock();
+    static void Unlock(CURL*, curl_lock_data data, void* self) {
+        static_cast<Share*>(self)->MutexFor(data).unlock();
     }
 
-    std::mutex mutex;
+    std::mutex& MutexFor(curl_lock_data data) {
+        const auto index = static_cast<std::size_t>(data);
+        return mutexes[index < mutexes.size() ? index : 0];
+    }
+
+    // Before the handle: the cleanup of the handle closes the connections it
+    // still holds, and with them their sockets.
+    Sockets sockets;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes;
     CURLSH* handle;
 };
+
+Share& TheShare() {
+    static Share share;
+    return share;
+}
 
 } // namespace
 
 CURLSH* CookieShare() {
-    static Share share;
-    return share.handle;
+    return TheShare().handle;
+}
+
+void UseProcessState(CURL* curl) {
+    Share& share = TheShare();
+    Sockets& sockets = share.sockets;
+    curl_easy_setopt(curl, CURLOPT_SHARE, share.handle);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Sockets::Open);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &sockets);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Sockets::Close);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &sockets);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Sockets::BeforeRequest);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &sockets);
 }
 
 } // namespace HttpSession

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -180,20 +181,32 @@ std::vector<RequestRecord> StandinServer::Requests() const {
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         const std::string line = text.substr(start, end - start);
+        // target TAB cookie TAB user agent TAB connection
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab;
+             fields.size() < 3 && (tab = line.find('\t', from)) != std::string::npos;
+             from = tab + 1) {
+            fields.push_back(line.substr(from, tab - from));
+        }
+        fields.push_back(line.substr(from));
+        fields.resize(4);
         RequestRecord record;
-        const std::size_t first = line.find('\t');
-        const std::size_t second =
-            first == std::string::npos ? std::string::npos : line.find('\t', first + 1);
-        record.target = line.substr(0, first);
-        if (first != std::string::npos) {
-            record.cookie = line.substr(first + 1, second - first - 1);
-        }
-        if (second != std::string::npos) {
-            record.userAgent = line.substr(second + 1);
-        }
+        record.target = fields[0];
+        record.cookie = fields[1];
+        record.userAgent = fields[2];
+        record.connection = std::strtoull(fields[3].c_str(), nullptr, 10);
         records.push_back(std::move(record));
     }
     return records;
+}
+
+std::size_t StandinServer::ConnectionsUsed() const {
+    std::set<std::uint64_t> connections;
+    for (const RequestRecord& request : Requests()) {
+        connections.insert(request.connection);
+    }
+    return connections.size();
 }
 
 void StandinServer::ClearRequests() {

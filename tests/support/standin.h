@@ -2,6 +2,7 @@
 // request log, stopped when the object goes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -11,6 +12,9 @@ struct RequestRecord {
     std::string target;    // as received: "http://host/path?query" through a proxy
     std::string cookie;    // the Cookie header, empty when none was sent
     std::string userAgent; // the User-Agent header
+
+    // The connection it came on, numbered from 1 in the order accepted.
+    std::uint64_t connection = 0;
 };
 
 class StandinServer {
@@ -41,6 +45,9 @@ public:
     // has its answer, it is here.
     std::vector<RequestRecord> Requests() const;
     void ClearRequests();
+    // How many connections the requests since the start or the last
+    // ClearRequests came on.
+    std::size_t ConnectionsUsed() const;
 
     const std::string& LogPath() const { return m_logPath; }
 

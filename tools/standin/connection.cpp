@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,8 +40,8 @@ std::size_t HeadEnd(const std::string& data, std::size_t& separatorLength) {
 }
 
 int MsUntil(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    // Rounded up: a wait never ends before its deadline.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMs));
 }
 
@@ -68,51 +69,56 @@ bool Connection::WaitReadable(Clock::time_point deadline) {
     return false;
 }
 
-std::optional<HttpRequest> Connection::ReadRequest() {
+bool Connection::Receive() {
+    char buffer[8192];
+    const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
+    if (got <= 0) {
+        return false;
+    }
+    m_buffer.append(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
+Connection::Arrival Connection::ReadRequest(std::chrono::milliseconds idleLimit,
+                                            HttpRequest& request) {
+    if (m_buffer.empty() && (!WaitReadable(Clock::now() + idleLimit) || !Receive())) {
+        return Arrival::Idle;
+    }
     const auto deadline = Clock::now() + kRequestTimeLimit;
-    std::string data;
     std::size_t separatorLength = 0;
     std::size_t headEnd = std::string::npos;
-    char buffer[8192];
-    while ((headEnd = HeadEnd(data, separatorLength)) == std::string::npos) {
-        if (data.size() > kMaxHeadBytes || !WaitReadable(deadline)) {
-            return std::nullopt;
+    while ((headEnd = HeadEnd(m_buffer, separatorLength)) == std::string::npos) {
+        if (m_buffer.size() > kMaxHeadBytes || !WaitReadable(deadline) || !Receive()) {
+            return Arrival::Bad;
         }
-        const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            return std::nullopt;
-        }
-        data.append(buffer, static_cast<std::size_t>(got));
     }
-    std::optional<HttpRequest> request =
-        ParseRequestHead(std::string_view(data).substr(0, headEnd));
-    if (!request) {
-        return std::nullopt;
+    std::optional<HttpRequest> head =
+        ParseRequestHead(std::string_view(m_buffer).substr(0, headEnd));
+    if (!head) {
+        return Arrival::Bad;
     }
+    request = std::move(*head);
+    m_buffer.erase(0, headEnd + separatorLength);
 
     // A body that stays unread would turn the close into a reset and could
-    // cost the client the end of the answer.
+    // cost the client the end of the answer; on an open connection it would
+    // be taken for the next request.
     std::size_t length = 0;
-    if (const std::string* value = request->Header("Content-Length")) {
+    if (const std::string* value = request.Header("Content-Length")) {
         length = std::min<std::size_t>(std::strtoull(value->c_str(), nullptr, 10), kMaxRequestBody);
     }
-    if (length > 0 && EqualsNoCase(request->HeaderValue("Expect"), "100-continue")) {
+    if (length > 0 && EqualsNoCase(request.HeaderValue("Expect"), "100-continue")) {
         static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         SendAll(kContinue, sizeof kContinue - 1);
     }
-    request->body = data.substr(std::min(data.size(), headEnd + separatorLength));
-    while (request->body.size() < length) {
-        if (!WaitReadable(deadline)) {
-            return std::nullopt;
+    while (m_buffer.size() < length) {
+        if (!WaitReadable(deadline) || !Receive()) {
+            return Arrival::Bad;
         }
-        const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            return std::nullopt;
-        }
-        request->body.append(buffer, static_cast<std::size_t>(got));
     }
-    request->body.resize(std::min(request->body.size(), length));
-    return request;
+    request.body = m_buffer.substr(0, length);
+    m_buffer.erase(0, length);
+    return Arrival::Request;
 }
 
 bool Connection::SendAll(const char* data, std::size_t size) {
@@ -157,16 +163,12 @@ bool Connection::Pause(int ms) {
         if (wait == 0) {
             return true;
         }
-        pollfd entry{m_fd, POLLIN | POLLRDHUP, 0};
-        const int ready = poll(&entry, 1, wait);
-        if (ready > 0) {
-            if ((entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
-                return false;
-            }
-            char scratch[4096];
-            if (recv(m_fd, scratch, sizeof scratch, MSG_DONTWAIT) <= 0) {
-                return false;
-            }
+        // Only the client's close wakes this: a request it sends meanwhile
+        // stays for ReadRequest.
+        pollfd entry{m_fd, POLLRDHUP, 0};
+        if (poll(&entry, 1, wait) > 0 &&
+            (entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            return false;
         }
     }
     return false;
@@ -208,46 +210,72 @@ void Connection::End(Ending ending) {
     }
 }
 
-void Connection::Answer(const HttpResponse& response) {
+bool Connection::Answer(const HttpResponse& response, bool keepAlive) {
     const Delivery& delivery = response.delivery;
     if (delivery.mode == Delivery::Mode::Silent) {
         WaitForClientToLeave();
-        return End(Ending::Leave);
+        End(Ending::Leave);
+        return false;
     }
-    const std::string head = ResponseHead(response);
+    // Only a body that goes out whole, its end known from its length, leaves
+    // the connection fit for another request.
+    keepAlive = keepAlive && delivery.announced &&
+                (delivery.mode == Delivery::Mode::Whole || delivery.mode == Delivery::Mode::Paced ||
+                 delivery.mode == Delivery::Mode::Twice);
+    const std::string head = ResponseHead(response, keepAlive);
     if (!SendAll(head.data(), head.size())) {
-        return End(Ending::Leave);
+        End(Ending::Leave);
+        return false;
     }
     const std::uint64_t size = response.BodySize();
     switch (delivery.mode) {
     case Delivery::Mode::Whole:
-        SendBody(response, 0, size);
-        return End(Ending::Close);
+        if (!SendBody(response, 0, size)) {
+            End(Ending::Leave);
+            return false;
+        }
+        break;
     case Delivery::Mode::CloseAfter:
         SendBody(response, 0, delivery.after);
-        return End(Ending::Close);
+        End(Ending::Close);
+        return false;
     case Delivery::Mode::ResetAfter:
         SendBody(response, 0, delivery.after);
-        return End(Ending::Reset);
+        End(Ending::Reset);
+        return false;
     case Delivery::Mode::StallAfter:
         if (SendBody(response, 0, delivery.after)) {
             WaitForClientToLeave();
         }
-        return End(Ending::Leave);
+        End(Ending::Leave);
+        return false;
     case Delivery::Mode::Paced: {
         const std::uint64_t chunk = std::max<std::size_t>(delivery.chunk, 1);
         for (std::uint64_t from = 0; from < size; from += chunk) {
             if (!SendBody(response, from, from + chunk) ||
                 (from + chunk < size && !Pause(delivery.intervalMs))) {
-                return End(Ending::Leave);
+                End(Ending::Leave);
+                return false;
             }
         }
-        return End(Ending::Close);
+        break;
     }
+    case Delivery::Mode::Twice:
+        // As a server that answers once more: the client finds the copy
+        // waiting on the open connection when it sends its next request.
+        if (!SendBody(response, 0, size) || !Pause(delivery.intervalMs) ||
+            !SendAll(head.data(), head.size()) || !SendBody(response, 0, size)) {
+            End(Ending::Leave);
+            return false;
+        }
+        break;
     case Delivery::Mode::Silent:
         break;
     }
-    End(Ending::Close);
+    if (!keepAlive) {
+        End(Ending::Close);
+    }
+    return keepAlive;
 }
 
 void Connection::AnswerBadRequest() {
@@ -255,5 +283,11 @@ void Connection::AnswerBadRequest() {
     response.status = 400;
     response.contentType = "text/plain";
     response.body = "The stand-in could not read this request.\n";
-    Answer(response);
+    Answer(response, false);
+}
+
+void Connection::DropNextRequest(std::chrono::milliseconds idleLimit) {
+    if (!m_buffer.empty() || WaitReadable(Clock::now() + idleLimit)) {
+        End(Ending::Reset);
+    }
 }

@@ -1,6 +1,8 @@
-// One client connection: reads one request and carries out one answer,
-// faults included, at the level of the socket's bytes. Every answer ends the
-// connection ("Connection: close").
+// One client connection: reads requests one after the other and carries out
+// each answer, faults included, at the level of the socket's bytes. A
+// connection stays open for the next request while the client allows it and
+// the answer went out whole with its length announced; an answer with a fault
+// ends it ("Connection: close").
 #pragma once
 
 #include "tools/standin/http_request.h"
@@ -8,7 +10,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
+#include <string>
 
 class Connection {
 public:
@@ -20,33 +22,52 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // The request head and, when Content-Length announces one, its body.
-    // Nothing when the client sent no complete, well-formed head.
-    std::optional<HttpRequest> ReadRequest();
+    enum class Arrival {
+        Request, // a complete, well-formed head, and its body
+        Idle,    // nothing at all: the client closed, or sent nothing in time
+        Bad,     // something that is no complete, well-formed head
+    };
 
-    // Sends the answer as its delivery says and ends the exchange (close,
-    // reset or leaving it to the client); the socket itself is closed by the
-    // destructor.
-    void Answer(const HttpResponse& response);
+    // The next request head and, when Content-Length announces one, its body,
+    // into request. The first byte may take up to idleLimit.
+    Arrival ReadRequest(std::chrono::milliseconds idleLimit, HttpRequest& request);
 
-    // An answer for a request that could not be read.
+    // Sends the answer as its delivery says. True when the connection stays
+    // open for another request: keepAlive (the client allows it), and the
+    // answer went out whole with its length announced. Otherwise the exchange
+    // has been ended (close, reset or leaving it to the client); the socket
+    // itself is closed by the destructor.
+    bool Answer(const HttpResponse& response, bool keepAlive);
+
+    // An answer for a request that could not be read; ends the connection.
     void AnswerBadRequest();
+
+    // Waits ms milliseconds; false when the client has gone or the server
+    // stops. Nothing the client sends meanwhile is consumed.
+    bool Pause(int ms);
+
+    // Waits up to idleLimit for the next request to begin, then resets the
+    // connection without reading it, as a server does whose idle limit runs
+    // out just as the request arrives.
+    void DropNextRequest(std::chrono::milliseconds idleLimit);
 
 private:
     enum class Ending { Close, Reset, Leave };
 
     bool WaitReadable(std::chrono::steady_clock::time_point deadline);
+    // Appends what the client sent to m_buffer; false when it closed or the
+    // connection failed.
+    bool Receive();
     bool SendAll(const char* data, std::size_t size);
     bool SendBody(const HttpResponse& response, std::uint64_t from, std::uint64_t to);
-    // Waits ms milliseconds; false when the client has gone or the server stops.
-    bool Pause(int ms);
     // Returns when the client has closed its side, the server stops or the
-    // stall limit has passed; what the client sends meanwhile is dropped.
+    // stall limit has passed.
     void WaitForClientToLeave();
     void WaitUntilSent(std::chrono::milliseconds limit);
     void End(Ending ending);
 
     int m_fd;
     const std::atomic<bool>& m_stopping;
+    std::string m_buffer; // received, not yet part of a request
     bool m_ended = false;
 };

@@ -2,6 +2,7 @@
 // host, path and query, and the helpers that read a query.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ struct HttpRequest {
     std::string path;          // from the target, "/" when it names none
     bool hasQuery = false;
     std::string query; // after '?', not decoded
+
+    // The connection it came on: 1 for the first accepted, and so on.
+    std::uint64_t connection = 0;
 
     // The first header of that name (letter case ignored), or nullptr.
     const std::string* Header(std::string_view name) const;

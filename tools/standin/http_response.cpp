@@ -37,7 +37,7 @@ const char* ReasonPhrase(int status) {
     }
 }
 
-std::string ResponseHead(const HttpResponse& response) {
+std::string ResponseHead(const HttpResponse& response, bool keepAlive) {
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
                        ReasonPhrase(response.status) + "\r\n";
     if (!response.contentType.empty()) {
@@ -49,6 +49,9 @@ std::string ResponseHead(const HttpResponse& response) {
     for (const auto& [name, value] : response.headers) {
         head += name + ": " + value + "\r\n";
     }
-    head += "Connection: close\r\n\r\n";
+    if (!keepAlive) {
+        head += "Connection: close\r\n";
+    }
+    head += "\r\n";
     return head;
 }

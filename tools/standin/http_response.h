@@ -20,6 +20,7 @@ struct Delivery {
         StallAfter, // `after` bytes, then nothing until the client goes away
         Paced,      // `chunk` bytes at a time, `intervalMs` between them
         Silent,     // not even the status line, until the client goes away
+        Twice,      // all of it, then `intervalMs` later all of it again, unasked
     };
     Mode mode = Mode::Whole;
     std::uint64_t after = 0;
@@ -46,5 +47,6 @@ struct HttpResponse {
 // "OK", "Not Found", ...; "Unknown" for a code without a common phrase.
 const char* ReasonPhrase(int status);
 
-// The status line and headers, ending with the blank line.
-std::string ResponseHead(const HttpResponse& response);
+// The status line and headers, ending with the blank line; with
+// "Connection: close" unless the connection stays open for another request.
+std::string ResponseHead(const HttpResponse& response, bool keepAlive);

@@ -4,15 +4,19 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -20,9 +24,43 @@ std::runtime_error SystemError(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+// A new connection's first request may take as long as a request may take.
+constexpr std::chrono::seconds kFirstRequestLimit{60};
+
+// HTTP/1.1 keeps a connection open unless the client says "close". An
+// HTTP/1.0 client gets a close: it would need "Connection: keep-alive" in
+// every answer to keep its connection.
+bool ClientKeepsAlive(const HttpRequest& request) {
+    if (request.version != "HTTP/1.1") {
+        return false;
+    }
+    for (const auto& [name, value] : request.headers) {
+        if (!EqualsNoCase(name, "Connection") && !EqualsNoCase(name, "Proxy-Connection")) {
+            continue;
+        }
+        std::string_view tokens = value;
+        while (!tokens.empty()) {
+            const std::size_t comma = std::min(tokens.find(','), tokens.size());
+            std::string_view token = tokens.substr(0, comma);
+            tokens.remove_prefix(std::min(comma + 1, tokens.size()));
+            while (!token.empty() && (token.front() == ' ' || token.front() == '\t')) {
+                token.remove_prefix(1);
+            }
+            while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) {
+                token.remove_suffix(1);
+            }
+            if (EqualsNoCase(token, "close")) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-HttpServer::HttpServer(int port, Handler handler) : m_handler(std::move(handler)) {
+HttpServer::HttpServer(const ServerSettings& settings, Handler handler)
+    : m_settings(settings), m_handler(std::move(handler)) {
     m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listenFd < 0) {
         throw SystemError("socket");
@@ -31,12 +69,15 @@ HttpServer::HttpServer(int port, Handler handler) : m_handler(std::move(handler)
     setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(settings.port));
+    if (inet_pton(AF_INET, settings.address.c_str(), &address.sin_addr) != 1) {
+        close(m_listenFd);
+        throw std::runtime_error("not an IPv4 address: " + settings.address);
+    }
     if (bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(m_listenFd, SOMAXCONN) != 0) {
-        const std::runtime_error error =
-            SystemError("cannot listen on 127.0.0.1:" + std::to_string(port));
+        const std::runtime_error error = SystemError("cannot listen on " + settings.address + ":" +
+                                                     std::to_string(settings.port));
         close(m_listenFd);
         throw error;
     }
@@ -84,21 +125,22 @@ void HttpServer::AcceptLoop() {
             close(fd);
             break;
         }
+        // Head and body go out as separate sends: without this the body of a
+        // small answer would wait for the client's acknowledgement of the head.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         m_openFds.insert(fd);
         ++m_running;
-        std::thread([this, fd] { Serve(fd); }).detach();
+        const std::uint64_t number = ++m_accepted;
+        std::thread([this, fd, number] { Serve(fd, number); }).detach();
     }
 }
 
-void HttpServer::Serve(int fd) {
+void HttpServer::Serve(int fd, std::uint64_t number) {
     {
         Connection connection(fd, m_stopping);
         try {
-            if (std::optional<HttpRequest> request = connection.ReadRequest()) {
-                connection.Answer(m_handler(*request));
-            } else {
-                connection.AnswerBadRequest();
-            }
+            ServeRequests(connection, number);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "quillmere-standin: %s\n", error.what());
         }
@@ -110,4 +152,33 @@ void HttpServer::Serve(int fd) {
     std::lock_guard lock(m_mutex);
     --m_running;
     m_idle.notify_all();
+}
+
+void HttpServer::ServeRequests(Connection& connection, std::uint64_t number) {
+    const std::chrono::milliseconds idleLimit(m_settings.idleMs);
+    for (int answered = 0;; ++answered) {
+        const std::chrono::milliseconds wait = answered == 0 ? kFirstRequestLimit : idleLimit;
+        if (m_settings.dropAfter > 0 && answered == m_settings.dropAfter) {
+            connection.DropNextRequest(wait);
+            return;
+        }
+        HttpRequest request;
+        switch (connection.ReadRequest(wait, request)) {
+        case Connection::Arrival::Idle:
+            return;
+        case Connection::Arrival::Bad:
+            connection.AnswerBadRequest();
+            return;
+        case Connection::Arrival::Request:
+            break;
+        }
+        request.connection = number;
+        const HttpResponse response = m_handler(request);
+        if (m_settings.delayMs > 0 && !connection.Pause(m_settings.delayMs)) {
+            return;
+        }
+        if (!connection.Answer(response, ClientKeepsAlive(request))) {
+            return;
+        }
+    }
 }

@@ -1,6 +1,7 @@
-// The listening socket on 127.0.0.1: one thread accepts, and each connection
-// is served on a thread of its own, so that a stalled answer never holds up
-// another client.
+// The listening socket: one thread accepts, and each connection is served on
+// a thread of its own, so that a stalled answer never holds up another
+// client. A connection carries one request after the other while it stays
+// open (HTTP/1.1 persistent connections).
 #pragma once
 
 #include "tools/standin/http_request.h"
@@ -8,31 +9,46 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
+class Connection;
+
+struct ServerSettings {
+    std::string address = "127.0.0.1"; // IPv4 address to listen on
+    int port = 0;                      // 0: a free port
+    int delayMs = 0;                   // wait before every answer
+    int idleMs = 5000;                 // how long an open connection waits for its next request
+    int dropAfter = 0; // >0: after that many answers, the next request on the connection is dropped
+};
+
 class HttpServer {
 public:
+    // The handler sees each request with the number of its connection set.
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
-    // Binds 127.0.0.1:port (0: a free port) and starts accepting. Throws
-    // std::runtime_error when the port cannot be had.
-    HttpServer(int port, Handler handler);
+    // Binds address:port and starts accepting. Throws std::runtime_error when
+    // the address or the port cannot be had.
+    HttpServer(const ServerSettings& settings, Handler handler);
     // Stops accepting, ends every open connection and waits for their threads.
     ~HttpServer();
 
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
+    const std::string& Address() const { return m_settings.address; }
     int Port() const { return m_port; }
 
 private:
     void AcceptLoop();
-    void Serve(int fd);
+    void Serve(int fd, std::uint64_t number);
+    void ServeRequests(Connection& connection, std::uint64_t number);
 
+    const ServerSettings m_settings;
     Handler m_handler;
     int m_listenFd = -1;
     int m_wakeFd = -1; // an eventfd that ends the accept loop
@@ -43,6 +59,8 @@ private:
     std::condition_variable m_idle;
     std::set<int> m_openFds; // connections being served, shut down on stop
     int m_running = 0;       // connection threads not yet finished
+
+    std::uint64_t m_accepted = 0; // connections accepted so far, each numbered by it
 
     std::thread m_acceptThread;
 };

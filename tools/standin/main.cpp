@@ -46,11 +46,16 @@ int main(int argc, char** argv) {
                             options->entryPage, options->awayBase);
         const TestEndpoints tests(options->serviceHost);
         Router router(options->serviceHost, options->documentHost, log, service, tests);
-        const HttpServer server(options->port, [&router](const HttpRequest& request) {
-            return router.Answer(request);
-        });
+        ServerSettings settings;
+        settings.address = options->address;
+        settings.port = options->port;
+        settings.delayMs = options->delayMs;
+        settings.idleMs = options->idleMs;
+        settings.dropAfter = options->dropAfter;
+        const HttpServer server(
+            settings, [&router](const HttpRequest& request) { return router.Answer(request); });
 
-        std::printf("listening on 127.0.0.1:%d\n", server.Port());
+        std::printf("listening on %s:%d\n", server.Address().c_str(), server.Port());
         std::fflush(stdout);
 
         int received = 0;

@@ -6,6 +6,10 @@
 
 namespace {
 
+// Ten minutes for a wait, as many answers for --drop-after: more than any test
+// or benchmark needs.
+constexpr std::uint64_t kMaxSetting = 600000;
+
 std::optional<std::uint64_t> Unsigned(const std::string& text) {
     if (text.empty() || text.size() > 15 ||
         text.find_first_not_of("0123456789") != std::string::npos) {
@@ -53,6 +57,22 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.pdfSize = *size;
+        } else if (name == "--address") {
+            options.address = value;
+        } else if (name == "--delay-ms" || name == "--idle-ms" || name == "--drop-after") {
+            const auto number = Unsigned(value);
+            if (!number || *number > kMaxSetting) {
+                error = name + " needs a number from 0 to " + std::to_string(kMaxSetting);
+                return std::nullopt;
+            }
+            const int count = static_cast<int>(*number);
+            if (name == "--delay-ms") {
+                options.delayMs = count;
+            } else if (name == "--idle-ms") {
+                options.idleMs = count;
+            } else {
+                options.dropAfter = count;
+            }
         } else if (name == "--entry-page" && (value == "normal" || value == "notice" ||
                                               value == "error" || value == "away")) {
             options.entryPage = value;

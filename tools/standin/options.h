@@ -14,6 +14,12 @@ struct StandinOptions {
     std::uint64_t pdfSize = 8192;     // PDF size of a number without a size of its own
     std::string entryPage = "normal"; // the entry request's answer: normal, notice, error or away
     std::string awayBase = "file:///etc"; // where the *-AWAY answers send the client
+
+    // How connections are served.
+    std::string address = "127.0.0.1"; // IPv4 address to listen on
+    int delayMs = 0;                   // wait before every answer
+    int idleMs = 5000;                 // how long an open connection waits for its next request
+    int dropAfter = 0;                 // >0: answers per connection before one is dropped
 };
 
 // The options of args (without the program name), the hosts defaulting to
@@ -26,4 +32,6 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
 inline constexpr char kUsage[] =
     "usage: quillmere-standin [--port N] [--service-host H] [--document-host H]\n"
     "                         [--log FILE] [--pdf-size BYTES]\n"
-    "                         [--entry-page normal|notice|error|away] [--away-base URL]\n";
+    "                         [--entry-page normal|notice|error|away] [--away-base URL]\n"
+    "                         [--address IPV4] [--delay-ms N] [--idle-ms N]\n"
+    "                         [--drop-after N]\n";

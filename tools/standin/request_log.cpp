@@ -29,7 +29,8 @@ void RequestLog::Record(const HttpRequest& request) {
         return;
     }
     const std::string line = request.target + "\t" + request.HeaderValue("Cookie") + "\t" +
-                             request.HeaderValue("User-Agent") + "\n";
+                             request.HeaderValue("User-Agent") + "\t" +
+                             std::to_string(request.connection) + "\n";
     if (write(m_fd, line.data(), line.size()) < 0) {
         // A lost log line shows up in the tests that read it; the answer goes
         // out regardless.

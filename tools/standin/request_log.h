@@ -16,8 +16,10 @@ public:
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
 
-    // Appends target TAB cookie TAB user agent LF, with one write so that lines
-    // of concurrent requests never mix.
+    // Appends target TAB cookie TAB user agent TAB connection LF, with one
+    // write so that lines of concurrent requests never mix. The connection is
+    // its number in the order the connections were accepted, from 1, so that
+    // a test can count the connections its requests came on.
     void Record(const HttpRequest& request);
 
 private:

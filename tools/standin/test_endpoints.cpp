@@ -217,6 +217,17 @@ HttpResponse TestEndpoints::Answer(const HttpRequest& request) const {
         response.delivery.intervalMs = static_cast<int>(*ms);
         return response;
     }
+    if (name == "twice") {
+        const auto bytes = Count(request, "bytes");
+        const auto ms = Count(request, "ms");
+        if (!bytes || !ms || *ms > 60000) {
+            return BadRequest("twice needs bytes=N and ms=T (60000 at most)");
+        }
+        HttpResponse response = Text(*bytes);
+        response.delivery.mode = Delivery::Mode::Twice;
+        response.delivery.intervalMs = static_cast<int>(*ms);
+        return response;
+    }
     if (name == "redirect") {
         const std::optional<std::string> to = QueryValue(request.query, "to");
         // A decoded line end would let the query write headers of its own.
