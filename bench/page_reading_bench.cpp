@@ -1,7 +1,7 @@
 // Time of the page check and of the result page's reading on a page of 4 MiB, the shape of a
 // long result page: the script with the document's values, then a long table of the document.
 #include "client/result_page.h"
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "settings.h"
 
 #include <benchmark/benchmark.h>

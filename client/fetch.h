@@ -1,31 +1,27 @@
-// One HTTP request, its body delivered into a text or a file.
+// One HTTP request, its body delivered into a text or a file: the entry of
+// the client, on which the service session, the search and the download are
+// built. The arrows in client/ run one way: the session, search and download
+// use the fetcher; the fetcher uses the page rules (service_pages.h), the
+// transfer machinery (transfer.h, part_file.h, trace.h) and the process-wide
+// HTTP state (process_http_state.h). One arrow runs back up, by design: no
+// operation of the client takes the job as an argument; each reaches the
+// current job through g_pJob (engine/job.h), for its proxy settings, its
+// number and kind, and the message it leaves for the user on failure.
 #pragma once
 
-#include <functional>
+#include "client/fetch_messages.h"
+#include "client/trace.h"
+
 #include <string>
-
-inline constexpr char kMsgCancelled[] = "Downloading cancelled.";
-inline constexpr char kMsgSaveFailed[] = " Failed to save PDF, please check the save path.";
-inline constexpr char kMsgConnectFailed[] = " Failed to connect, please check the network.";
-inline constexpr char kMsgServerError[] = " Server Error, please try later.";
-
-inline constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)";
 
 // Performs one request for the current job g_pJob, within CurrentFetchLimits().
 // Text mode (toFile false): the body goes to text and must pass
 // CheckServicePage. File mode: the body goes to filePath, which is replaced
 // only when the body is complete and a whole PDF. On false
 // g_pJob->m_strMessage says why.
-bool FetchUrl(const std::string& verb, const std::string& url, const std::string& body,
-              std::string& text, const std::string& filePath, bool toFile);
-
-// Where the address of every request goes, as it is sent, with bytes below
-// 0x20 and 0x7F shown as %XX; StandardOutputTrace() unless replaced. An
-// empty function drops the trace.
-using TraceSink = std::function<void(const std::string& url)>;
-void SetTraceSink(TraceSink sink);
-// Writes the address and CR LF to standard output.
-TraceSink StandardOutputTrace();
+[[nodiscard]] bool FetchUrl(const std::string& verb, const std::string& url,
+                            const std::string& body, std::string& text, const std::string& filePath,
+                            bool toFile);
 
 // Brings libcurl up; call once from main before any thread starts. Also makes
 // a write to a closed socket an error instead of a signal.

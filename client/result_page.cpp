@@ -1,6 +1,6 @@
 #include "client/result_page.h"
 
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "client/url.h"
 #include "settings.h"
 

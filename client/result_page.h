@@ -28,4 +28,4 @@ std::string ViewerAddress(const ResultPage& values);
 
 // "http://" + DocumentHost + "/" + the content link that the viewer page
 // names (encoded as EncodePagePath does), or nothing when it names none.
-std::optional<std::string> ContentAddress(const std::string& viewerPage);
+[[nodiscard]] std::optional<std::string> ContentAddress(const std::string& viewerPage);

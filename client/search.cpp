@@ -1,7 +1,7 @@
 #include "client/search.h"
 
 #include "client/fetch.h"
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "client/url.h"
 #include "engine/job.h"
 #include "settings.h"

@@ -5,4 +5,4 @@
 
 // The address of the number's result page, or an empty text with the reason in
 // the job's message.
-std::string SearchDocument();
+[[nodiscard]] std::string SearchDocument();

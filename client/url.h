@@ -8,7 +8,7 @@
 // a path are percent-encoded before the "?", the query is left as it is.
 // (libcurl resolves "." and ".." segments itself.) Nothing when the address is
 // not an http or https address with a host.
-std::optional<std::string> CanonicalUrl(const std::string& url);
+[[nodiscard]] std::optional<std::string> CanonicalUrl(const std::string& url);
 
 // Percent-encodes what would change the structure of a query or is not a
 // plain URL character: the blank and other control characters, '"', '#', '%',

@@ -2,7 +2,7 @@
 
 #include "client/download.h"
 #include "client/search.h"
-#include "client/service.h"
+#include "client/service_session.h"
 #include "engine/job.h"
 #include "engine/job_pacing.h"
 #include "engine/progress_positions.h"

@@ -1,6 +1,6 @@
 // The page check on any bytes: it must not fail, and a page that holds one of the markers of the
 // service's error and notice pages must never pass.
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "fuzz/page_scan.h"
 #include "settings.h"
 

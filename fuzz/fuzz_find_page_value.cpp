@@ -1,6 +1,6 @@
 // Every pattern the client reads a page with, on any bytes: the value found must be the page's
 // own text at the position reported, and must be the one a plain scan finds.
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "fuzz/page_scan.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // open connection, a server that closes an idle one costs no failure, and a
 // request that ended early never leaves its half-read connection to the next.
 #include "client/fetch.h"
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "engine/job.h"
 #include "engine/result_log.h"
 #include "engine/worker.h"

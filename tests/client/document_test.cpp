@@ -1,7 +1,7 @@
 #include "client/download.h"
 #include "client/fetch.h"
 #include "client/search.h"
-#include "client/service.h"
+#include "client/service_session.h"
 #include "engine/job.h"
 #include "settings.h"
 #include "support/job_fixture.h"

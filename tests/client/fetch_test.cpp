@@ -1,6 +1,6 @@
 #include "client/fetch.h"
 #include "client/fetch_limits.h"
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "engine/job.h"
 #include "settings.h"
 #include "support/job_fixture.h"

@@ -1,7 +1,7 @@
 // FindPageValue starts its regex search where the pattern's literal prefix
 // first occurs; on any pattern and page it must report what a plain search of
 // the whole page reports.
-#include "client/service.h"
+#include "client/service_pages.h"
 
 #include <boost/regex.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>

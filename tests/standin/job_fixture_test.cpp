@@ -1,7 +1,7 @@
 // The job fixture routes the current job through the stand-in: the entry
 // request of a real session arrives there as the client sends it.
 #include "client/fetch.h"
-#include "client/service.h"
+#include "client/service_session.h"
 #include "settings.h"
 #include "support/job_fixture.h"
 

@@ -1,6 +1,6 @@
 // The stand-in's service pages, read the way the client reads them: these
 // are what every job test stands on.
-#include "client/service.h"
+#include "client/service_pages.h"
 #include "settings.h"
 #include "standin/http_probe.h"
 #include "support/standin.h"

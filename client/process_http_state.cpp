@@ -1,4 +1,4 @@
-#include "client/http_session.h"
+#include "client/process_http_state.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-namespace HttpSession {
+namespace ProcessHttpState {
 namespace {
 
 // The sockets of libcurl's connections, so that a connection can be looked at
@@ -140,11 +140,11 @@ Share& TheShare() {
 
 } // namespace
 
-CURLSH* CookieShare() {
+CURLSH* ShareHandle() {
     return TheShare().handle;
 }
 
-void UseProcessState(CURL* curl) {
+void Attach(CURL* curl) {
     Share& share = TheShare();
     Sockets& sockets = share.sockets;
     curl_easy_setopt(curl, CURLOPT_SHARE, share.handle);
@@ -156,4 +156,4 @@ void UseProcessState(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_PREREQDATA, &sockets);
 }
 
-} // namespace HttpSession
+} // namespace ProcessHttpState

@@ -5,16 +5,16 @@
 
 #include <curl/curl.h>
 
-namespace HttpSession {
+namespace ProcessHttpState {
 
 // The process-wide share handle with the cookie engine, the connection cache
 // and the DNS cache; created on first use.
-CURLSH* CookieShare();
+CURLSH* ShareHandle();
 
 // Puts an easy handle on the process-wide state: the share handle above, and
 // a look at a reused connection before the request goes out on it, which
 // ends a connection that holds bytes nobody asked for (libcurl then sends the
 // request on a new one).
-void UseProcessState(CURL* curl);
+void Attach(CURL* curl);
 
-} // namespace HttpSession
+} // namespace ProcessHttpState

@@ -1,6 +1,9 @@
-// What the client shares about the service: reading values out of its pages,
-// recognising its error and notice pages, and the entry request of a job.
+// The service's page rules, which every part of the client shares: the two
+// hosts (ServiceHost and DocumentHost, fixed when the program is built),
+// reading values out of a page, and recognising the error and notice pages.
 #pragma once
+
+#include "settings.h"
 
 #include <cstddef>
 #include <string>
@@ -14,10 +17,7 @@ struct PageValue {
 // Searches page for the first match of pattern (Perl syntax, letter case
 // ignored, "." matching line breaks too). A search the regex engine gives up
 // on counts as no match.
-PageValue FindPageValue(const std::string& page, const std::string& pattern);
+[[nodiscard]] PageValue FindPageValue(const std::string& page, const std::string& pattern);
 
 // False for the service's error and notice pages.
-bool CheckServicePage(const std::string& page);
-
-// Fetches the service's entry page; false with the reason in the job's message.
-bool OpenServiceSession();
+[[nodiscard]] bool CheckServicePage(const std::string& page);

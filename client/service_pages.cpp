@@ -1,6 +1,5 @@
-#include "client/service.h"
+#include "client/service_pages.h"
 
-#include "client/fetch.h"
 #include "client/literal_prefix.h"
 #include "settings.h"
 
@@ -77,11 +76,4 @@ bool CheckServicePage(const std::string& page) {
         }
     }
     return true;
-}
-
-bool OpenServiceSession() {
-    std::string page;
-    return FetchUrl("GET",
-                    std::string("http://") + ServiceHost + "/Tokujitu/tjsogodb.ipdl?N0000=101", "",
-                    page, "", false);
 }

@@ -1,0 +1,13 @@
+#include "client/service_session.h"
+
+#include "client/fetch.h"
+#include "settings.h"
+
+#include <string>
+
+bool OpenServiceSession() {
+    std::string page;
+    return FetchUrl("GET",
+                    std::string("http://") + ServiceHost + "/Tokujitu/tjsogodb.ipdl?N0000=101", "",
+                    page, "", false);
+}

@@ -1,0 +1,79 @@
+// The machinery under one request: the libcurl handles, the transfer loop
+// that a cancel can stop at any moment, and what a transfer has seen so far
+// (the callbacks that apply the chunk rules, the bounds and the file).
+#pragma once
+
+#include "client/fetch_limits.h"
+#include "client/part_file.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct CurlEasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+struct CurlSlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlSlist = std::unique_ptr<curl_slist, CurlSlistDeleter>;
+
+// Runs the transfer of curl to its end, in waits short enough for a cancel
+// to end a stalled or blocked request at once.
+CURLcode PerformTransfer(CURL* curl);
+
+// What one transfer has seen so far. Its callbacks run inside
+// PerformTransfer on the calling thread.
+class Transfer {
+public:
+    Transfer(CURL* curl, const FetchLimits& limits, std::string& text, const std::string& filePath,
+             bool toFile)
+        : m_curl(curl), m_limits(limits), m_text(text), m_filePath(filePath), m_toFile(toFile) {}
+
+    // Hands the callbacks below to curl.
+    void Attach(CURL* curl);
+
+    // The message that ended the transfer early, if one of our callbacks did.
+    const std::optional<std::string>& Failure() const { return m_failure; }
+    bool Stored() const { return m_stored; }
+    PartFile& File() { return m_file; }
+    // File mode: the body begins like a PDF and ends like one.
+    bool WholePdf() const;
+
+private:
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    static size_t OnBody(char* data, size_t size, size_t count, void* self);
+    static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+    void Fail(const char* message);
+    bool Header(std::string_view line);
+    // The request has gone out and the final response's headers are in.
+    bool ResponseArrived(long status);
+    bool Body(const char* data, std::size_t size);
+    bool Store(const char* data, std::size_t size);
+    // The first and the last kPdfMarkWindow bytes of the file, for the
+    // whole-PDF check at the end; the body itself is never held.
+    void KeepEnds(std::string_view piece);
+
+    CURL* m_curl;
+    const FetchLimits& m_limits;
+    std::string& m_text;
+    const std::string& m_filePath;
+    const bool m_toFile;
+    PartFile m_file;
+    std::uint64_t m_fileBytes = 0;
+    std::string m_head;
+    std::string m_tail;
+    bool m_sawLocation = false;
+    std::optional<std::string> m_length;
+    bool m_lengthsDisagree = false;
+    bool m_stored = false;
+    std::uint64_t m_received = 0;
+    std::optional<std::string> m_failure;
+};
