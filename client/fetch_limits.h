@@ -20,7 +20,7 @@ struct FetchLimits {
     std::chrono::milliseconds pageTimeout{std::chrono::seconds(120)};
     long maxRedirects = 20;
     // Pages larger than this are refused rather than held in memory.
-    std::size_t maxPageBytes = 32u * 1024 * 1024;
+    std::size_t maxPageBytes = std::size_t{32} * 1024 * 1024;
     // A document larger than this is refused and nothing of it kept.
     std::uint64_t maxPdfBytes = MaxPdfBytes;
 };

@@ -1,9 +1,9 @@
 #include "cli/cli_fixture.h"
 #include "cli/cli_process.h"
-#include "support/closed_port.h"
-#include "support/job_lines.h"
 #include "settings.h"
+#include "support/closed_port.h"
 #include "support/job_fixture.h"
+#include "support/job_lines.h"
 
 #include <gtest/gtest.h>
 

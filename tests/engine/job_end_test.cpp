@@ -1,14 +1,14 @@
 #include "engine/job_end.h"
 
-#include "support/closed_port.h"
 #include "engine/job.h"
-#include "support/job_lines.h"
 #include "engine/result_log.h"
 #include "engine/worker.h"
-#include "support/file_size_limit.h"
 #include "files/temp_folder.h"
 #include "files/unique_fd.h"
+#include "support/closed_port.h"
+#include "support/file_size_limit.h"
 #include "support/job_fixture.h"
+#include "support/job_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "engine/worker.h"
 
 #include "client/download.h"
-#include "support/closed_port.h"
 #include "engine/job.h"
-#include "support/job_lines.h"
 #include "engine/result_log.h"
+#include "support/closed_port.h"
 #include "support/job_fixture.h"
+#include "support/job_lines.h"
 
 #include <gtest/gtest.h>
 

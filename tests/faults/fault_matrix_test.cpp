@@ -5,18 +5,18 @@
 // finished has its line in dl.log (or the user is told by name that dl.log
 // could not take them), no earlier file is damaged and nothing partial or
 // temporary is left behind.
-#include "support/closed_port.h"
 #include "engine/job.h"
-#include "support/job_lines.h"
 #include "engine/result_log.h"
 #include "faults/delayed_action.h"
-#include "support/file_size_limit.h"
 #include "faults/held_lock.h"
 #include "faults/job_outcome.h"
 #include "faults/ordinary_user.h"
 #include "faults/request_trigger.h"
 #include "faults/whole_job.h"
+#include "support/closed_port.h"
+#include "support/file_size_limit.h"
 #include "support/job_fixture.h"
+#include "support/job_lines.h"
 #include "support/loopback_listener.h"
 #include "support/scoped_fetch_limits.h"
 #include "tools/standin/pdf_body.h"

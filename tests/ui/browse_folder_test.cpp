@@ -2,10 +2,10 @@
 // box answered through their seams: a folder outside 7-bit ASCII is refused
 // and the picker comes back, a cancel leaves the field alone.
 #include "files/browse_folder.h"
+#include "shown_box.h"
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"
-#include "shown_box.h"
 
 #include <QtTest>
 #include <QtWidgets>
