@@ -5,6 +5,7 @@
 // ends it ("Connection: close").
 #pragma once
 
+#include "files/unique_fd.h"
 #include "tools/standin/http_request.h"
 #include "tools/standin/http_response.h"
 
@@ -14,9 +15,9 @@
 
 class Connection {
 public:
-    // Takes ownership of the connected socket fd. stopping is the server's
-    // flag; waits end early once it is set.
-    Connection(int fd, const std::atomic<bool>& stopping);
+    // Owns the connected socket fd. stopping is the server's flag; waits end
+    // early once it is set.
+    Connection(UniqueFd fd, const std::atomic<bool>& stopping);
     ~Connection();
 
     Connection(const Connection&) = delete;
@@ -66,7 +67,7 @@ private:
     void WaitUntilSent(std::chrono::milliseconds limit);
     void End(Ending ending);
 
-    int m_fd;
+    UniqueFd m_fd;
     const std::atomic<bool>& m_stopping;
     std::string m_buffer; // received, not yet part of a request
     bool m_ended = false;
