@@ -102,19 +102,17 @@ if [ "$(df --output=avail -k "$work" | tail -n 1)" -lt $((1536 * 1024)) ]; then
     exit 1
 fi
 
+# shellcheck source=../tools/standin/launch_standin.sh
+source "$root/tools/standin/launch_standin.sh"
+
 # Starts a stand-in on a free port; sets standin_pid and port.
 start_standin() {
-    "$standin" --port 0 "$@" > "$work/standin.out" 2>&1 &
-    standin_pid=$!
-    port=""
-    for _ in $(seq 100); do
-        port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/standin.out")
-        [ -n "$port" ] && return 0
-        sleep 0.05
-    done
-    echo "run.sh: the stand-in did not start" >&2
-    cat "$work/standin.out" >&2
-    exit 1
+    if ! launch_standin "$work/standin.out" "$standin" --port 0 "$@"; then
+        echo "run.sh: the stand-in did not start" >&2
+        cat "$work/standin.out" >&2
+        exit 1
+    fi
+    port=$standin_port
 }
 
 stop_standin() {

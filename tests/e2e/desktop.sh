@@ -24,26 +24,14 @@ done
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-# Nothing of the user's: no running copy, no settings, no desktop.
-export XDG_RUNTIME_DIR="$work/runtime"
-export HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
+private_session
 unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
-export http_proxy=http://127.0.0.1:1
-unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
 lock="$XDG_RUNTIME_DIR/__DEDODEZAROZ_RUNONCE__600"
 
 start_display
 start_window_manager
 
-"$standin" --port 0 --log "$work/requests.txt" >"$work/standin.log" 2>&1 &
-pids+=($!)
-listening() { grep -q 'listening on 127.0.0.1:' "$work/standin.log"; }
-wait_for listening || fail "the stand-in did not start"
-port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/standin.log" | head -n 1)
+start_standin
 
 # What a launcher receives: the startup-notification messages on the root.
 "$probe" >"$work/startup-info.txt" 2>"$work/probe.log" &
@@ -51,14 +39,6 @@ pids+=($!)
 wait_for grep -qx ready "$work/startup-info.txt" || fail "the probe did not start"
 launcher_got() { grep -qxF "$1" "$work/startup-info.txt"; }
 
-# The only program on the PATH: an xdg-open that records what it was asked
-# to open, so that neither a file manager nor a browser starts.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-printf '%s\n' "\$*" >>"$work/opened.txt"
-STUB
-chmod +x "$work/bin/xdg-open"
 opened() { grep -qxF "$1" "$work/opened.txt" 2>/dev/null; }
 
 # The program's current folder; the save folder is typed relative to it.

@@ -19,28 +19,9 @@ fi
 source "$(dirname "$0")/lib.sh"
 start_display
 
-export XDG_RUNTIME_DIR="$work/runtime"
-export HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
-export http_proxy=http://127.0.0.1:1
-unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
+private_session
 
-"$standin" --port 0 --log "$work/requests.txt" >"$work/standin.log" 2>&1 &
-pids+=($!)
-listening() { grep -q 'listening on 127.0.0.1:' "$work/standin.log"; }
-wait_for listening || fail "the stand-in did not start"
-port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/standin.log" | head -n 1)
-
-# An xdg-open that records what it was asked to open.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-printf '%s\n' "\$*" >>"$work/opened.txt"
-STUB
-chmod +x "$work/bin/xdg-open"
+start_standin
 
 visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 main_window() { visible_windows '^Quillmere$' | while read -r id; do
