@@ -55,10 +55,10 @@ public:
 private:
     enum class Ending { Close, Reset, Leave };
 
-    bool WaitReadable(std::chrono::steady_clock::time_point deadline);
+    [[nodiscard]] bool WaitReadable(std::chrono::steady_clock::time_point deadline);
     // Appends what the client sent to m_buffer; false when it closed or the
     // connection failed.
-    bool Receive();
+    [[nodiscard]] bool Receive();
     bool SendAll(const char* data, std::size_t size);
     bool SendBody(const HttpResponse& response, std::uint64_t from, std::uint64_t to);
     // Returns when the client has closed its side, the server stops or the
