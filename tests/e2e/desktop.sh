@@ -14,15 +14,9 @@ standin=$(realpath "$2")
 probe=$(realpath "$3")
 help_url=$4
 
-for need in xdotool:xdotool openbox:openbox xprop:x11-utils; do
-    if ! command -v "${need%%:*}" >/dev/null; then
-        echo "SKIP: ${need%%:*} (Debian package ${need#*:}) is not installed"
-        exit 77
-    fi
-done
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_programs xdotool:xdotool openbox:openbox xprop:x11-utils
 
 private_session
 unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
@@ -89,9 +83,6 @@ no_box() { [ -z "$(box_window)" ]; }
 title_of() { xprop -id "$1" -notype _NET_WM_NAME; }
 shown_title_of() { xprop -id "$1" -notype _NET_WM_VISIBLE_NAME; }
 taken_by_window_manager() { shown_title_of "$1" | grep -q '^_NET_WM_VISIBLE_NAME = '; }
-focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
-keys() { xdotool key --delay 50 "$@"; }
-type_text() { xdotool type --delay 30 -- "$1"; }
 content_requests() { grep -c '^http://www4\.ipdl\.inpit\.go\.jp/tjcontentdb\.ipdl' \
     "$work/requests.txt" 2>/dev/null || true; }
 
@@ -184,11 +175,7 @@ wait_for closing_message || fail "no closing message after \"Confirm to close?\"
 box=$(box_window)
 focus "$box"
 keys Return
-wait_for_exit() { ! kill -0 "$pid" 2>/dev/null; }
-wait_for wait_for_exit || fail "the program did not end"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_program_end
 [ "$(tail -n 1 "$save/dl.log" | sed -E "s/^$stamp//")" = $'X-PDF-STALL Cancelled\r' ] ||
     fail "dl.log: $(cat -A "$save/dl.log")"
 echo "PASS: both confirmation boxes have an empty title as the window manager shows it"

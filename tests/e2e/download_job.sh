@@ -9,13 +9,9 @@ set -euo pipefail
 program=$(realpath "$1")
 standin=$(realpath "$2")
 
-if ! command -v xdotool >/dev/null; then
-    echo "SKIP: xdotool (Debian package xdotool) is not installed"
-    exit 77
-fi
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_programs xdotool:xdotool
 start_display
 
 private_session
@@ -37,9 +33,6 @@ main_window() { visible_windows '^Quillmere$' | while read -r id; do
 has_main_window() { [ -n "$(main_window)" ]; }
 wait_for has_main_window || fail "no main window"
 window=$(main_window)
-focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
-keys() { xdotool key --delay 50 "$@"; }
-type_text() { xdotool type --delay 30 -- "$1"; }
 sleep 0.5
 focus "$window"
 
@@ -92,9 +85,5 @@ echo "PASS: three numbers typed, downloaded through the proxy, dl.log written, f
 # No job runs: Escape closes the window without a question and the program ends.
 focus "$window"
 keys Escape
-wait_for_exit() { ! kill -0 "$pid" 2>/dev/null; }
-wait_for wait_for_exit || fail "the program did not end"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_program_end
 echo "PASS: the window closed and the program ended"

@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private work folder removed at exit,
 # the processes to kill then, a failure report, a bounded wait, a display of
-# our own, a session with nothing of the user's, and the stand-in.
+# our own, a session with nothing of the user's, the stand-in, X input and
+# the program's end.
 # shellcheck shell=bash
 
 e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
@@ -27,6 +28,17 @@ fail() {
         tail -n 20 "$log" >&2 || true
     done
     exit 1
+}
+
+# Skips the test (status 77) unless every PROGRAM:PACKAGE given is installed.
+need_programs() {
+    local need
+    for need in "$@"; do
+        if ! command -v "${need%%:*}" >/dev/null; then
+            echo "SKIP: ${need%%:*} (Debian package ${need#*:}) is not installed"
+            exit 77
+        fi
+    done
 }
 
 # Waits up to 30 s for a condition given as a command.
@@ -90,4 +102,19 @@ start_standin() {
     pids+=("$standin_pid")
     [ "$status" -eq 0 ] || fail "the stand-in did not start"
     port=$standin_port
+}
+
+# X input: focus a window (it must take the focus), press keys, type text.
+focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+keys() { xdotool key --delay 50 "$@"; }
+type_text() { xdotool type --delay 30 -- "$1"; }
+
+# Whether the program started as $pid has ended.
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+# Waits for the program $pid to end, and fails unless it ended with status 0.
+expect_program_end() {
+    local status=0
+    wait_for program_ended || fail "the program did not end"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }

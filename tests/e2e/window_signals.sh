@@ -10,13 +10,9 @@ set -euo pipefail
 program=$(realpath "$1")
 standin=$(realpath "$2")
 
-if ! command -v xdotool >/dev/null; then
-    echo "SKIP: xdotool (Debian package xdotool) is not installed"
-    exit 77
-fi
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+need_programs xdotool:xdotool
 start_display
 
 private_session
@@ -29,11 +25,7 @@ main_window() { visible_windows '^Quillmere$' | while read -r id; do
 has_main_window() { [ -n "$(main_window)" ]; }
 message_box() { visible_windows '^quillmere$' | grep -vx "$window" | head -n 1; }
 has_message_box() { [ -n "$(message_box)" ]; }
-focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
-keys() { xdotool key --delay 50 "$@"; }
-type_text() { xdotool type --delay 30 -- "$1"; }
 requested() { grep -q "$1" "$work/requests.txt" 2>/dev/null; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Starts the program and waits for its window; sets pid and window.
 start_program() {
@@ -73,7 +65,7 @@ end_with() {
     local row=$1 signal=$2 expected=$3 status=0
     wait_for test -S "$socket" || fail "$row: no single-instance socket"
     kill "-$signal" "$pid"
-    wait_for ended || fail "$row: the program did not end on SIG$signal"
+    wait_for program_ended || fail "$row: the program did not end on SIG$signal"
     wait "$pid" || status=$?
     [ "$status" -eq "$expected" ] || fail "$row: status $status, not $expected"
     [ ! -e "$socket" ] || fail "$row: killed by SIG$signal instead of ending in order"
