@@ -87,19 +87,9 @@ for tool in curl cmake timeout; do
 done
 
 # --- Build ------------------------------------------------------------------
-quietly() {
-    local output
-    output=$("$@" 2>&1) || { printf '%s\n' "$output" >&2; fail "$* failed"; }
-}
-if [ -z "$build" ]; then
-    build="$root/build"
-    [ -f "$build/CMakeCache.txt" ] || (cd "$root" && quietly cmake --preset default)
-else
-    build=$(realpath -m "$build")
-    [ -f "$build/CMakeCache.txt" ] ||
-        quietly cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-quietly cmake --build "$build" --target quillmere-cli quillmere-standin bench_delay_relay
+# shellcheck source=build_programs.sh
+source "$root/bench/build_programs.sh"
+build_programs quillmere-cli quillmere-standin bench_delay_relay
 cli="$build/cli/quillmere-cli"
 standin="$build/tools/standin/quillmere-standin"
 relay="$build/bench/bench_delay_relay"

@@ -60,20 +60,9 @@ for tool in curl /usr/bin/time timeout cmake; do
 done
 
 # --- Build ------------------------------------------------------------------
-# Quiet unless it fails.
-quietly() {
-    local output
-    output=$("$@" 2>&1) || { printf '%s\n' "$output" >&2; echo "run.sh: $* failed" >&2; exit 1; }
-}
-if [ -z "$build" ]; then
-    build="$root/build"
-    [ -f "$build/CMakeCache.txt" ] || (cd "$root" && quietly cmake --preset default)
-else
-    build=$(realpath -m "$build")
-    [ -f "$build/CMakeCache.txt" ] ||
-        quietly cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-quietly cmake --build "$build" --target quillmere-cli quillmere-standin bench_cancel_latency
+# shellcheck source=build_programs.sh
+source "$root/bench/build_programs.sh"
+build_programs quillmere-cli quillmere-standin bench_cancel_latency
 
 cli="$build/cli/quillmere-cli"
 standin="$build/tools/standin/quillmere-standin"
