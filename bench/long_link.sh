@@ -87,7 +87,7 @@ for tool in curl cmake timeout; do
 done
 
 # --- Build ------------------------------------------------------------------
-# shellcheck source=build_programs.sh
+# shellcheck source=SCRIPTDIR/build_programs.sh
 source "$root/bench/build_programs.sh"
 build_programs quillmere-cli quillmere-standin bench_delay_relay
 cli="$build/cli/quillmere-cli"
@@ -194,7 +194,7 @@ set_delay() {
     done
 }
 
-# shellcheck source=../tools/standin/launch_standin.sh
+# shellcheck source=SCRIPTDIR/../tools/standin/launch_standin.sh
 source "$root/tools/standin/launch_standin.sh"
 
 # Starts the stand-in with its log; sets standin_port, and proxy

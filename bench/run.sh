@@ -60,7 +60,7 @@ for tool in curl /usr/bin/time timeout cmake; do
 done
 
 # --- Build ------------------------------------------------------------------
-# shellcheck source=build_programs.sh
+# shellcheck source=SCRIPTDIR/build_programs.sh
 source "$root/bench/build_programs.sh"
 build_programs quillmere-cli quillmere-standin bench_cancel_latency
 
@@ -91,7 +91,7 @@ if [ "$(df --output=avail -k "$work" | tail -n 1)" -lt $((1536 * 1024)) ]; then
     exit 1
 fi
 
-# shellcheck source=../tools/standin/launch_standin.sh
+# shellcheck source=SCRIPTDIR/../tools/standin/launch_standin.sh
 source "$root/tools/standin/launch_standin.sh"
 
 # Starts a stand-in on a free port; sets standin_pid and port.

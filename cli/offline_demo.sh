@@ -4,7 +4,7 @@
 # The demo's folder stays, so that the files can be looked at afterwards.
 # Usage: cli/offline_demo.sh [BUILD_FOLDER]    (default: build)
 set -eu
-# shellcheck source=../tools/standin/launch_standin.sh
+# shellcheck source=SCRIPTDIR/../tools/standin/launch_standin.sh
 . "$(dirname "$0")/../tools/standin/launch_standin.sh"
 
 build=${1:-build}

@@ -44,7 +44,7 @@ trap 'kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null |
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# shellcheck source=standin/launch_standin.sh
+# shellcheck source=SCRIPTDIR/standin/launch_standin.sh
 source "$root/tools/standin/launch_standin.sh"
 if ! launch_standin "$work/standin.out" "$root/build/tools/standin/quillmere-standin" --port 0; then
     echo "tools/run.sh: the stand-in service did not start: $(head -n 1 "$work/standin.out")" >&2

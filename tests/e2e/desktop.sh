@@ -14,7 +14,7 @@ standin=$(realpath "$2")
 probe=$(realpath "$3")
 help_url=$4
 
-# shellcheck source=lib.sh
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
 need_programs xdotool:xdotool openbox:openbox xprop:x11-utils
 

@@ -9,7 +9,7 @@ set -euo pipefail
 program=$(realpath "$1")
 standin=$(realpath "$2")
 
-# shellcheck source=lib.sh
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
 need_programs xdotool:xdotool
 start_display

@@ -5,7 +5,7 @@
 # shellcheck shell=bash
 
 e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
-# shellcheck source=../../tools/standin/launch_standin.sh
+# shellcheck source=SCRIPTDIR/../../tools/standin/launch_standin.sh
 source "$e2e_dir/../../tools/standin/launch_standin.sh"
 
 work=$(mktemp -d)
