@@ -10,6 +10,8 @@
 // (128 + N for a process killed by signal N). Everything is bounded: a
 // process that shows no part file within 60 s, or does not end within 10 s of
 // the signal, is killed and the run fails (exit status 1).
+#include "files/unique_fd.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,22 +39,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPartFileLimit = std::chrono::seconds(60);
 constexpr int kExitLimitMs = 10'000;
 constexpr auto kPollStep = std::chrono::milliseconds(1);
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 class SpawnActions {
 public:
@@ -116,7 +102,7 @@ public:
 
 private:
     pid_t m_pid;
-    FileDescriptor m_pidfd;
+    UniqueFd m_pidfd;
     bool m_reaped = false;
 };
 

@@ -87,19 +87,9 @@ for tool in curl cmake timeout; do
 done
 
 # --- Build ------------------------------------------------------------------
-quietly() {
-    local output
-    output=$("$@" 2>&1) || { printf '%s\n' "$output" >&2; fail "$* failed"; }
-}
-if [ -z "$build" ]; then
-    build="$root/build"
-    [ -f "$build/CMakeCache.txt" ] || (cd "$root" && quietly cmake --preset default)
-else
-    build=$(realpath -m "$build")
-    [ -f "$build/CMakeCache.txt" ] ||
-        quietly cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-quietly cmake --build "$build" --target quillmere-cli quillmere-standin bench_delay_relay
+# shellcheck source=SCRIPTDIR/build_programs.sh
+source "$root/bench/build_programs.sh"
+build_programs quillmere-cli quillmere-standin bench_delay_relay
 cli="$build/cli/quillmere-cli"
 standin="$build/tools/standin/quillmere-standin"
 relay="$build/bench/bench_delay_relay"
@@ -204,25 +194,23 @@ set_delay() {
     done
 }
 
-# Starts the stand-in with its log; sets proxy (address:port for clients).
+# shellcheck source=SCRIPTDIR/../tools/standin/launch_standin.sh
+source "$root/tools/standin/launch_standin.sh"
+
+# Starts the stand-in with its log; sets standin_port, and proxy
+# (address:port for clients) on the namespaces' link.
 start_standin() {
+    local started=yes
     if [ "$link" = netns ]; then
-        ip netns exec "$ns_server" "$standin" --address "$server_ip" --port 8080 \
-            --log "$work/requests.log" > "$work/standin.out" 2>&1 &
+        launch_standin "$work/standin.out" ip netns exec "$ns_server" "$standin" \
+            --address "$server_ip" --port 8080 --log "$work/requests.log" || started=no
     else
-        "$standin" --port 0 --log "$work/requests.log" > "$work/standin.out" 2>&1 &
+        launch_standin "$work/standin.out" "$standin" --port 0 --log "$work/requests.log" ||
+            started=no
     fi
-    standin_pid=$!
-    local port=""
-    for _ in $(seq 100); do
-        port=$(sed -n 's/^listening on [0-9.]*:\([0-9]*\)$/\1/p' "$work/standin.out")
-        [ -n "$port" ] && break
-        sleep 0.05
-    done
-    [ -n "$port" ] || { cat "$work/standin.out" >&2; fail "the stand-in did not start"; }
-    standin_port=$port
+    [ "$started" = yes ] || { cat "$work/standin.out" >&2; fail "the stand-in did not start"; }
     if [ "$link" = netns ]; then
-        proxy="$server_ip:$port"
+        proxy="$server_ip:$standin_port"
     fi
 }
 

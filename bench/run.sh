@@ -60,20 +60,9 @@ for tool in curl /usr/bin/time timeout cmake; do
 done
 
 # --- Build ------------------------------------------------------------------
-# Quiet unless it fails.
-quietly() {
-    local output
-    output=$("$@" 2>&1) || { printf '%s\n' "$output" >&2; echo "run.sh: $* failed" >&2; exit 1; }
-}
-if [ -z "$build" ]; then
-    build="$root/build"
-    [ -f "$build/CMakeCache.txt" ] || (cd "$root" && quietly cmake --preset default)
-else
-    build=$(realpath -m "$build")
-    [ -f "$build/CMakeCache.txt" ] ||
-        quietly cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-quietly cmake --build "$build" --target quillmere-cli quillmere-standin bench_cancel_latency
+# shellcheck source=SCRIPTDIR/build_programs.sh
+source "$root/bench/build_programs.sh"
+build_programs quillmere-cli quillmere-standin bench_cancel_latency
 
 cli="$build/cli/quillmere-cli"
 standin="$build/tools/standin/quillmere-standin"
@@ -102,19 +91,17 @@ if [ "$(df --output=avail -k "$work" | tail -n 1)" -lt $((1536 * 1024)) ]; then
     exit 1
 fi
 
+# shellcheck source=SCRIPTDIR/../tools/standin/launch_standin.sh
+source "$root/tools/standin/launch_standin.sh"
+
 # Starts a stand-in on a free port; sets standin_pid and port.
 start_standin() {
-    "$standin" --port 0 "$@" > "$work/standin.out" 2>&1 &
-    standin_pid=$!
-    port=""
-    for _ in $(seq 100); do
-        port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/standin.out")
-        [ -n "$port" ] && return 0
-        sleep 0.05
-    done
-    echo "run.sh: the stand-in did not start" >&2
-    cat "$work/standin.out" >&2
-    exit 1
+    if ! launch_standin "$work/standin.out" "$standin" --port 0 "$@"; then
+        echo "run.sh: the stand-in did not start" >&2
+        cat "$work/standin.out" >&2
+        exit 1
+    fi
+    port=$standin_port
 }
 
 stop_standin() {

@@ -4,6 +4,8 @@
 # The demo's folder stays, so that the files can be looked at afterwards.
 # Usage: cli/offline_demo.sh [BUILD_FOLDER]    (default: build)
 set -eu
+# shellcheck source=SCRIPTDIR/../tools/standin/launch_standin.sh
+. "$(dirname "$0")/../tools/standin/launch_standin.sh"
 
 build=${1:-build}
 standin="$build/tools/standin/quillmere-standin"
@@ -17,22 +19,16 @@ done
 
 work=$(mktemp -d -t quillmere-demo.XXXXXX)
 mkdir "$work/Patents"
-"$standin" --port 0 --log "$work/requests.log" >"$work/standin.out" 2>&1 &
-standin_pid=$!
+standin_pid=
 trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$work/standin.out")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-if [ -z "$port" ]; then
+if ! launch_standin "$work/standin.out" "$standin" --port 0 --log "$work/requests.log"; then
     echo "the stand-in service did not start: $(head -n 1 "$work/standin.out")" >&2
     exit 1
 fi
+port=$standin_port
 
 echo "\$ quillmere-cli --proxy 127.0.0.1:$port --save-to $work/Patents H09-123456 2000-123456 X-MISSING 2500001"
 status=0

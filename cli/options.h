@@ -43,8 +43,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 // A row 0-15 of the kind table, or a kind code, which means the first row
 // that has it. Nothing for anything else.
-std::optional<std::size_t> KindRowOf(std::string_view text);
+[[nodiscard]] std::optional<std::size_t> KindRowOf(std::string_view text);
 
 // Decimal seconds ("2", "0.5"; at most nine digits before the point) to whole
 // milliseconds, rounded down. Nothing for a negative or non-numeric text.
-std::optional<std::chrono::milliseconds> SecondsOf(std::string_view text);
+[[nodiscard]] std::optional<std::chrono::milliseconds> SecondsOf(std::string_view text);

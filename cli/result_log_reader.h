@@ -18,7 +18,7 @@ struct ResultLine {
 // One line of a dl.log without its CR LF: the 20-character time stamp
 // "YYYY-MM-DD hh:mm:ss ", the number, " Success", " Failed" or " Cancelled".
 // Nothing for a line of any other form.
-std::optional<ResultLine> ParseResultLine(std::string_view line);
+[[nodiscard]] std::optional<ResultLine> ParseResultLine(std::string_view line);
 
 struct RetryList {
     // The numbers whose last line ends " Failed" or " Cancelled", in the

@@ -39,23 +39,18 @@ window="$root/build/ui/quillmere"
 $offline || exec "$window" "${args[@]}"
 
 work=$(mktemp -d -t quillmere-run.XXXXXX)
-"$root/build/tools/standin/quillmere-standin" --port 0 >"$work/standin.out" 2>&1 &
-standin_pid=$!
+standin_pid=
 trap 'kill "$standin_pid" 2>/dev/null || true; wait "$standin_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9][0-9]*\).*/\1/p' "$work/standin.out")
-    [ -n "$port" ] && break
-    kill -0 "$standin_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$port" ]; then
+# shellcheck source=SCRIPTDIR/standin/launch_standin.sh
+source "$root/tools/standin/launch_standin.sh"
+if ! launch_standin "$work/standin.out" "$root/build/tools/standin/quillmere-standin" --port 0; then
     echo "tools/run.sh: the stand-in service did not start: $(head -n 1 "$work/standin.out")" >&2
     exit 1
 fi
+port=$standin_port
 
 echo "The stand-in service listens on 127.0.0.1:$port; jobs with \"Proxy Server\" left clear go to it (http_proxy=http://127.0.0.1:$port)."
 echo "It stops when the window closes."

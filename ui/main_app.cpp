@@ -46,7 +46,9 @@ void CMainApp::InitInstance() {
     CMainDlg dlg;
     RaiseListener listener(dlg);
     if (m_runOnceLock && m_runOnceLock->GetState() == RunOnceLock::State::Acquired) {
-        listener.Listen(SocketPath());
+        // Without the socket a later start reaches nobody and ends; this copy
+        // works on all the same.
+        static_cast<void>(listener.Listen(SocketPath()));
     }
     dlg.exec();
 }

@@ -29,7 +29,7 @@ public:
     // Listens at path, first removing a socket that a crashed copy left
     // there. Only the holder of the run-once lock may do this, or it would
     // take the socket away from a running copy.
-    bool Listen(const QString& path);
+    [[nodiscard]] bool Listen(const QString& path);
 
 private:
     void OnConnection();
@@ -44,4 +44,4 @@ private:
 
 // A later start's end: asks the copy listening at path to show its window
 // for launch. Returns whether a copy was reached.
-bool RequestRaise(const QString& path, const LaunchToken& launch = {});
+[[nodiscard]] bool RequestRaise(const QString& path, const LaunchToken& launch = {});

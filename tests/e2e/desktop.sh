@@ -14,36 +14,18 @@ standin=$(realpath "$2")
 probe=$(realpath "$3")
 help_url=$4
 
-for need in xdotool:xdotool openbox:openbox xprop:x11-utils; do
-    if ! command -v "${need%%:*}" >/dev/null; then
-        echo "SKIP: ${need%%:*} (Debian package ${need#*:}) is not installed"
-        exit 77
-    fi
-done
-
-# shellcheck source=lib.sh
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
+need_programs xdotool:xdotool openbox:openbox xprop:x11-utils
 
-# Nothing of the user's: no running copy, no settings, no desktop.
-export XDG_RUNTIME_DIR="$work/runtime"
-export HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
+private_session
 unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
-export http_proxy=http://127.0.0.1:1
-unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
 lock="$XDG_RUNTIME_DIR/__DEDODEZAROZ_RUNONCE__600"
 
 start_display
 start_window_manager
 
-"$standin" --port 0 --log "$work/requests.txt" >"$work/standin.log" 2>&1 &
-pids+=($!)
-listening() { grep -q 'listening on 127.0.0.1:' "$work/standin.log"; }
-wait_for listening || fail "the stand-in did not start"
-port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/standin.log" | head -n 1)
+start_standin
 
 # What a launcher receives: the startup-notification messages on the root.
 "$probe" >"$work/startup-info.txt" 2>"$work/probe.log" &
@@ -51,14 +33,6 @@ pids+=($!)
 wait_for grep -qx ready "$work/startup-info.txt" || fail "the probe did not start"
 launcher_got() { grep -qxF "$1" "$work/startup-info.txt"; }
 
-# The only program on the PATH: an xdg-open that records what it was asked
-# to open, so that neither a file manager nor a browser starts.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-printf '%s\n' "\$*" >>"$work/opened.txt"
-STUB
-chmod +x "$work/bin/xdg-open"
 opened() { grep -qxF "$1" "$work/opened.txt" 2>/dev/null; }
 
 # The program's current folder; the save folder is typed relative to it.
@@ -109,9 +83,6 @@ no_box() { [ -z "$(box_window)" ]; }
 title_of() { xprop -id "$1" -notype _NET_WM_NAME; }
 shown_title_of() { xprop -id "$1" -notype _NET_WM_VISIBLE_NAME; }
 taken_by_window_manager() { shown_title_of "$1" | grep -q '^_NET_WM_VISIBLE_NAME = '; }
-focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
-keys() { xdotool key --delay 50 "$@"; }
-type_text() { xdotool type --delay 30 -- "$1"; }
 content_requests() { grep -c '^http://www4\.ipdl\.inpit\.go\.jp/tjcontentdb\.ipdl' \
     "$work/requests.txt" 2>/dev/null || true; }
 
@@ -204,11 +175,7 @@ wait_for closing_message || fail "no closing message after \"Confirm to close?\"
 box=$(box_window)
 focus "$box"
 keys Return
-wait_for_exit() { ! kill -0 "$pid" 2>/dev/null; }
-wait_for wait_for_exit || fail "the program did not end"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_program_end
 [ "$(tail -n 1 "$save/dl.log" | sed -E "s/^$stamp//")" = $'X-PDF-STALL Cancelled\r' ] ||
     fail "dl.log: $(cat -A "$save/dl.log")"
 echo "PASS: both confirmation boxes have an empty title as the window manager shows it"

@@ -9,42 +9,14 @@ set -euo pipefail
 program=$(realpath "$1")
 standin=$(realpath "$2")
 
-if ! command -v xdotool >/dev/null; then
-    echo "SKIP: xdotool (Debian package xdotool) is not installed"
-    exit 77
-fi
-
-# shellcheck source=lib.sh
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
+need_programs xdotool:xdotool
 start_display
 
-# Nothing of the user's: no running copy, no settings, no desktop.
-export XDG_RUNTIME_DIR="$work/runtime"
-export HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
-# A sanitizer build checks for leaks at the end; those of libdbus, which Qt's
-# X11 platform loads, are not ours.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
-# A request that missed the stand-in would end here, on loopback.
-export http_proxy=http://127.0.0.1:1
-unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
+private_session
 
-"$standin" --port 0 --log "$work/requests.txt" >"$work/standin.log" 2>&1 &
-pids+=($!)
-listening() { grep -q 'listening on 127.0.0.1:' "$work/standin.log"; }
-wait_for listening || fail "the stand-in did not start"
-port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/standin.log" | head -n 1)
-
-# The only program on the PATH: an xdg-open that records what it was asked
-# to open, so the save folder opens in no file manager.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-printf '%s\n' "\$*" >>"$work/opened.txt"
-STUB
-chmod +x "$work/bin/xdg-open"
+start_standin
 
 save="$work/save folder"
 mkdir "$save"
@@ -61,9 +33,6 @@ main_window() { visible_windows '^Quillmere$' | while read -r id; do
 has_main_window() { [ -n "$(main_window)" ]; }
 wait_for has_main_window || fail "no main window"
 window=$(main_window)
-focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
-keys() { xdotool key --delay 50 "$@"; }
-type_text() { xdotool type --delay 30 -- "$1"; }
 sleep 0.5
 focus "$window"
 
@@ -116,9 +85,5 @@ echo "PASS: three numbers typed, downloaded through the proxy, dl.log written, f
 # No job runs: Escape closes the window without a question and the program ends.
 focus "$window"
 keys Escape
-wait_for_exit() { ! kill -0 "$pid" 2>/dev/null; }
-wait_for wait_for_exit || fail "the program did not end"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_program_end
 echo "PASS: the window closed and the program ended"

@@ -1,7 +1,12 @@
 # Shared by the end-to-end scripts: a private work folder removed at exit,
-# the processes to kill then, a failure report, a bounded wait, and a display
-# of our own.
+# the processes to kill then, a failure report, a bounded wait, a display of
+# our own, a session with nothing of the user's, the stand-in, X input and
+# the program's end.
 # shellcheck shell=bash
+
+e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+# shellcheck source=SCRIPTDIR/../../tools/standin/launch_standin.sh
+source "$e2e_dir/../../tools/standin/launch_standin.sh"
 
 work=$(mktemp -d)
 pids=()
@@ -23,6 +28,17 @@ fail() {
         tail -n 20 "$log" >&2 || true
     done
     exit 1
+}
+
+# Skips the test (status 77) unless every PROGRAM:PACKAGE given is installed.
+need_programs() {
+    local need
+    for need in "$@"; do
+        if ! command -v "${need%%:*}" >/dev/null; then
+            echo "SKIP: ${need%%:*} (Debian package ${need#*:}) is not installed"
+            exit 77
+        fi
+    done
 }
 
 # Waits up to 30 s for a condition given as a command.
@@ -52,4 +68,53 @@ start_window_manager() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     wait_for window_manager_runs || fail "openbox did not start"
+}
+
+# Nothing of the user's: no running copy, no settings, no desktop. A sanitizer
+# build checks for leaks at the end; those of libdbus, which Qt's X11 platform
+# loads, are not ours. A request that missed the stand-in would end at
+# http_proxy, on loopback. The only program on the PATH given to the program
+# ($work/bin) is an xdg-open that records in $work/opened.txt what it was asked
+# to open, so that neither a file manager nor a browser starts.
+private_session() {
+    export XDG_RUNTIME_DIR="$work/runtime"
+    export HOME="$work/home"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir "$HOME"
+    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$e2e_dir/lsan.supp"
+    export http_proxy=http://127.0.0.1:1
+    unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
+
+    mkdir "$work/bin"
+    cat >"$work/bin/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/opened.txt"
+STUB
+    chmod +x "$work/bin/xdg-open"
+}
+
+# The stand-in ($standin) on a free port, logging its requests to
+# $work/requests.txt; sets port.
+start_standin() {
+    local status=0
+    launch_standin "$work/standin.log" "$standin" --port 0 --log "$work/requests.txt" || status=$?
+    pids+=("$standin_pid")
+    [ "$status" -eq 0 ] || fail "the stand-in did not start"
+    port=$standin_port
+}
+
+# X input: focus a window (it must take the focus), press keys, type text.
+focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+keys() { xdotool key --delay 50 "$@"; }
+type_text() { xdotool type --delay 30 -- "$1"; }
+
+# Whether the program started as $pid has ended.
+program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+# Waits for the program $pid to end, and fails unless it ended with status 0.
+expect_program_end() {
+    local status=0
+    wait_for program_ended || fail "the program did not end"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }

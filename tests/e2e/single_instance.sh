@@ -5,7 +5,7 @@
 set -euo pipefail
 
 program=$1
-# shellcheck source=lib.sh
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
 start_display
 

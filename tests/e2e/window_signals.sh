@@ -10,37 +10,14 @@ set -euo pipefail
 program=$(realpath "$1")
 standin=$(realpath "$2")
 
-if ! command -v xdotool >/dev/null; then
-    echo "SKIP: xdotool (Debian package xdotool) is not installed"
-    exit 77
-fi
-
-# shellcheck source=lib.sh
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
+need_programs xdotool:xdotool
 start_display
 
-export XDG_RUNTIME_DIR="$work/runtime"
-export HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
-export http_proxy=http://127.0.0.1:1
-unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
+private_session
 
-"$standin" --port 0 --log "$work/requests.txt" >"$work/standin.log" 2>&1 &
-pids+=($!)
-listening() { grep -q 'listening on 127.0.0.1:' "$work/standin.log"; }
-wait_for listening || fail "the stand-in did not start"
-port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/standin.log" | head -n 1)
-
-# An xdg-open that records what it was asked to open.
-mkdir "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-printf '%s\n' "\$*" >>"$work/opened.txt"
-STUB
-chmod +x "$work/bin/xdg-open"
+start_standin
 
 visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 main_window() { visible_windows '^Quillmere$' | while read -r id; do
@@ -48,11 +25,7 @@ main_window() { visible_windows '^Quillmere$' | while read -r id; do
 has_main_window() { [ -n "$(main_window)" ]; }
 message_box() { visible_windows '^quillmere$' | grep -vx "$window" | head -n 1; }
 has_message_box() { [ -n "$(message_box)" ]; }
-focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
-keys() { xdotool key --delay 50 "$@"; }
-type_text() { xdotool type --delay 30 -- "$1"; }
 requested() { grep -q "$1" "$work/requests.txt" 2>/dev/null; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Starts the program and waits for its window; sets pid and window.
 start_program() {
@@ -92,7 +65,7 @@ end_with() {
     local row=$1 signal=$2 expected=$3 status=0
     wait_for test -S "$socket" || fail "$row: no single-instance socket"
     kill "-$signal" "$pid"
-    wait_for ended || fail "$row: the program did not end on SIG$signal"
+    wait_for program_ended || fail "$row: the program did not end on SIG$signal"
     wait "$pid" || status=$?
     [ "$status" -eq "$expected" ] || fail "$row: status $status, not $expected"
     [ ! -e "$socket" ] || fail "$row: killed by SIG$signal instead of ending in order"

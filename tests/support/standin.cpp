@@ -1,5 +1,6 @@
 #include "support/standin.h"
 
+#include "files/unique_fd.h"
 #include "tools/standin/pdf_body.h"
 #include "tools/standin/test_endpoints.h"
 #include "tools/standin/test_text.h"
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -29,20 +29,6 @@ namespace {
 constexpr auto kStartLimit = std::chrono::seconds(10);
 constexpr auto kStopLimit = std::chrono::seconds(10);
 constexpr char kListening[] = "listening on 127.0.0.1:";
-
-struct FdCloser {
-    void operator()(const int* fd) const {
-        if (*fd >= 0) {
-            close(*fd);
-        }
-        delete fd;
-    }
-};
-using UniqueFd = std::unique_ptr<int, FdCloser>;
-
-UniqueFd MakeFd(int fd) {
-    return UniqueFd(new int(fd));
-}
 
 std::string TempDir() {
     const char* dir = std::getenv("TMPDIR");
@@ -104,8 +90,8 @@ StandinServer::StandinServer(const std::vector<std::string>& extraArgs)
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     }
-    UniqueFd readEnd = MakeFd(pipeFds[0]);
-    UniqueFd writeEnd = MakeFd(pipeFds[1]);
+    const UniqueFd readEnd(pipeFds[0]);
+    UniqueFd writeEnd(pipeFds[1]);
     const pid_t parent = getpid();
 
     m_pid = fork();
@@ -116,16 +102,16 @@ StandinServer::StandinServer(const std::vector<std::string>& extraArgs)
         // Only async-signal-safe calls between fork and exec. The stand-in
         // must not outlive a test program that crashes.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent || dup2(*writeEnd, STDOUT_FILENO) < 0) {
+        if (getppid() != parent || dup2(writeEnd.Get(), STDOUT_FILENO) < 0) {
             _exit(127);
         }
         execve(argv[0], argv.data(), environ);
         _exit(127);
     }
-    writeEnd.reset();
+    writeEnd = UniqueFd();
 
     const std::string line =
-        ReadFirstLine(*readEnd, std::chrono::steady_clock::now() + kStartLimit);
+        ReadFirstLine(readEnd.Get(), std::chrono::steady_clock::now() + kStartLimit);
     if (line.rfind(kListening, 0) == 0) {
         m_port = std::atoi(line.c_str() + sizeof kListening - 1);
     }

@@ -157,4 +157,4 @@ bool IsKindCode(const std::string& code);
 // case hex of code LF number), so that later requests name it without any
 // state kept here.
 std::string DocumentToken(const DocumentId& document);
-std::optional<DocumentId> ParseDocumentToken(const std::string& token);
+[[nodiscard]] std::optional<DocumentId> ParseDocumentToken(const std::string& token);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,17 +48,17 @@ int MsUntil(Clock::time_point deadline) {
 
 } // namespace
 
-Connection::Connection(int fd, const std::atomic<bool>& stopping)
-    : m_fd(fd), m_stopping(stopping) {}
+Connection::Connection(UniqueFd fd, const std::atomic<bool>& stopping)
+    : m_fd(std::move(fd)), m_stopping(stopping) {}
 
+// m_fd closes the socket once the exchange has ended.
 Connection::~Connection() {
     End(Ending::Close);
-    close(m_fd);
 }
 
 bool Connection::WaitReadable(Clock::time_point deadline) {
     while (!m_stopping && Clock::now() < deadline) {
-        pollfd entry{m_fd, POLLIN, 0};
+        pollfd entry{m_fd.Get(), POLLIN, 0};
         const int ready = poll(&entry, 1, MsUntil(deadline));
         if (ready > 0) {
             return true;
@@ -71,7 +72,7 @@ bool Connection::WaitReadable(Clock::time_point deadline) {
 
 bool Connection::Receive() {
     char buffer[8192];
-    const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
+    const ssize_t got = recv(m_fd.Get(), buffer, sizeof buffer, 0);
     if (got <= 0) {
         return false;
     }
@@ -123,7 +124,7 @@ Connection::Arrival Connection::ReadRequest(std::chrono::milliseconds idleLimit,
 
 bool Connection::SendAll(const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t sent = send(m_fd, data, size, MSG_NOSIGNAL);
+        const ssize_t sent = send(m_fd.Get(), data, size, MSG_NOSIGNAL);
         if (sent < 0) {
             if (errno == EINTR) {
                 continue;
@@ -165,7 +166,7 @@ bool Connection::Pause(int ms) {
         }
         // Only the client's close wakes this: a request it sends meanwhile
         // stays for ReadRequest.
-        pollfd entry{m_fd, POLLRDHUP, 0};
+        pollfd entry{m_fd.Get(), POLLRDHUP, 0};
         if (poll(&entry, 1, wait) > 0 &&
             (entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) {
             return false;
@@ -182,7 +183,7 @@ void Connection::WaitForClientToLeave() {
 void Connection::WaitUntilSent(std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     int unsent = 0;
-    while (!m_stopping && Clock::now() < deadline && ioctl(m_fd, SIOCOUTQ, &unsent) == 0 &&
+    while (!m_stopping && Clock::now() < deadline && ioctl(m_fd.Get(), SIOCOUTQ, &unsent) == 0 &&
            unsent > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -198,14 +199,14 @@ void Connection::End(Ending ending) {
         // does; a reset drops whatever is still queued.
         WaitUntilSent(std::chrono::seconds(2));
         linger abort{1, 0};
-        setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        setsockopt(m_fd.Get(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     } else if (ending == Ending::Close) {
         // Half-close and let the client close first, so that nothing it still
         // sends turns our close into a reset.
-        shutdown(m_fd, SHUT_WR);
+        shutdown(m_fd.Get(), SHUT_WR);
         const auto deadline = Clock::now() + kLingerLimit;
         char scratch[4096];
-        while (WaitReadable(deadline) && recv(m_fd, scratch, sizeof scratch, 0) > 0) {
+        while (WaitReadable(deadline) && recv(m_fd.Get(), scratch, sizeof scratch, 0) > 0) {
         }
     }
 }

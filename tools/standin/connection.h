@@ -5,6 +5,7 @@
 // ends it ("Connection: close").
 #pragma once
 
+#include "files/unique_fd.h"
 #include "tools/standin/http_request.h"
 #include "tools/standin/http_response.h"
 
@@ -14,9 +15,9 @@
 
 class Connection {
 public:
-    // Takes ownership of the connected socket fd. stopping is the server's
-    // flag; waits end early once it is set.
-    Connection(int fd, const std::atomic<bool>& stopping);
+    // Owns the connected socket fd. stopping is the server's flag; waits end
+    // early once it is set.
+    Connection(UniqueFd fd, const std::atomic<bool>& stopping);
     ~Connection();
 
     Connection(const Connection&) = delete;
@@ -54,10 +55,10 @@ public:
 private:
     enum class Ending { Close, Reset, Leave };
 
-    bool WaitReadable(std::chrono::steady_clock::time_point deadline);
+    [[nodiscard]] bool WaitReadable(std::chrono::steady_clock::time_point deadline);
     // Appends what the client sent to m_buffer; false when it closed or the
     // connection failed.
-    bool Receive();
+    [[nodiscard]] bool Receive();
     bool SendAll(const char* data, std::size_t size);
     bool SendBody(const HttpResponse& response, std::uint64_t from, std::uint64_t to);
     // Returns when the client has closed its side, the server stops or the
@@ -66,7 +67,7 @@ private:
     void WaitUntilSent(std::chrono::milliseconds limit);
     void End(Ending ending);
 
-    int m_fd;
+    UniqueFd m_fd;
     const std::atomic<bool>& m_stopping;
     std::string m_buffer; // received, not yet part of a request
     bool m_ended = false;

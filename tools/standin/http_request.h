@@ -38,7 +38,7 @@ struct HttpRequest {
 // or not) into a request. Nothing when the request line is not
 // "METHOD TARGET VERSION" or the target is neither "/..." nor
 // "scheme://...".
-std::optional<HttpRequest> ParseRequestHead(std::string_view head);
+[[nodiscard]] std::optional<HttpRequest> ParseRequestHead(std::string_view head);
 
 // %XX becomes the byte it names; anything else, a '+' or a stray '%'
 // included, stays as it is.

@@ -61,35 +61,30 @@ bool ClientKeepsAlive(const HttpRequest& request) {
 
 HttpServer::HttpServer(const ServerSettings& settings, Handler handler)
     : m_settings(settings), m_handler(std::move(handler)) {
-    m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0) {
+    m_listenFd = UniqueFd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!m_listenFd) {
         throw SystemError("socket");
     }
     const int on = 1;
-    setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(m_listenFd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(settings.port));
     if (inet_pton(AF_INET, settings.address.c_str(), &address.sin_addr) != 1) {
-        close(m_listenFd);
         throw std::runtime_error("not an IPv4 address: " + settings.address);
     }
-    if (bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listenFd, SOMAXCONN) != 0) {
-        const std::runtime_error error = SystemError("cannot listen on " + settings.address + ":" +
-                                                     std::to_string(settings.port));
-        close(m_listenFd);
-        throw error;
+    if (bind(m_listenFd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(m_listenFd.Get(), SOMAXCONN) != 0) {
+        throw SystemError("cannot listen on " + settings.address + ":" +
+                          std::to_string(settings.port));
     }
     socklen_t length = sizeof address;
-    getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
+    getsockname(m_listenFd.Get(), reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);
 
-    m_wakeFd = eventfd(0, EFD_CLOEXEC);
-    if (m_wakeFd < 0) {
-        const std::runtime_error error = SystemError("eventfd");
-        close(m_listenFd);
-        throw error;
+    m_wakeFd = UniqueFd(eventfd(0, EFD_CLOEXEC));
+    if (!m_wakeFd) {
+        throw SystemError("eventfd");
     }
     m_acceptThread = std::thread([this] { AcceptLoop(); });
 }
@@ -97,7 +92,7 @@ HttpServer::HttpServer(const ServerSettings& settings, Handler handler)
 HttpServer::~HttpServer() {
     m_stopping = true;
     const std::uint64_t one = 1;
-    if (write(m_wakeFd, &one, sizeof one) < 0) {
+    if (write(m_wakeFd.Get(), &one, sizeof one) < 0) {
         // The accept loop also stops on its own poll timeout.
     }
     m_acceptThread.join();
@@ -106,39 +101,39 @@ HttpServer::~HttpServer() {
         shutdown(fd, SHUT_RDWR);
     }
     m_idle.wait(lock, [this] { return m_running == 0; });
-    close(m_listenFd);
-    close(m_wakeFd);
 }
 
 void HttpServer::AcceptLoop() {
     while (!m_stopping) {
-        pollfd entries[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd entries[2] = {{m_listenFd.Get(), POLLIN, 0}, {m_wakeFd.Get(), POLLIN, 0}};
         if (poll(entries, 2, 1000) <= 0 || (entries[0].revents & POLLIN) == 0) {
             continue;
         }
-        const int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!fd) {
             continue;
         }
         std::lock_guard lock(m_mutex);
         if (m_stopping) {
-            close(fd);
             break;
         }
         // Head and body go out as separate sends: without this the body of a
         // small answer would wait for the client's acknowledgement of the head.
         const int on = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        m_openFds.insert(fd);
+        setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        m_openFds.insert(fd.Get());
         ++m_running;
         const std::uint64_t number = ++m_accepted;
-        std::thread([this, fd, number] { Serve(fd, number); }).detach();
+        std::thread([this, fd = std::move(fd), number]() mutable {
+            Serve(std::move(fd), number);
+        }).detach();
     }
 }
 
-void HttpServer::Serve(int fd, std::uint64_t number) {
+void HttpServer::Serve(UniqueFd fd, std::uint64_t number) {
+    const int served = fd.Get();
     {
-        Connection connection(fd, m_stopping);
+        Connection connection(std::move(fd), m_stopping);
         try {
             ServeRequests(connection, number);
         } catch (const std::exception& error) {
@@ -147,7 +142,7 @@ void HttpServer::Serve(int fd, std::uint64_t number) {
         // The fd leaves the set before the connection closes it, so that a
         // stop never shuts down a number the system has handed out again.
         std::lock_guard lock(m_mutex);
-        m_openFds.erase(fd);
+        m_openFds.erase(served);
     }
     std::lock_guard lock(m_mutex);
     --m_running;

@@ -4,6 +4,7 @@
 // open (HTTP/1.1 persistent connections).
 #pragma once
 
+#include "files/unique_fd.h"
 #include "tools/standin/http_request.h"
 #include "tools/standin/http_response.h"
 
@@ -45,13 +46,13 @@ public:
 
 private:
     void AcceptLoop();
-    void Serve(int fd, std::uint64_t number);
+    void Serve(UniqueFd fd, std::uint64_t number);
     void ServeRequests(Connection& connection, std::uint64_t number);
 
     const ServerSettings m_settings;
     Handler m_handler;
-    int m_listenFd = -1;
-    int m_wakeFd = -1; // an eventfd that ends the accept loop
+    UniqueFd m_listenFd;
+    UniqueFd m_wakeFd; // an eventfd that ends the accept loop
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
 

@@ -26,8 +26,8 @@ struct StandinOptions {
 // the ones the client is built with. Nothing, with the reason in error, when
 // an argument is unknown or its value is not usable; nothing with an empty
 // error for --help.
-std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
-                                           std::string& error);
+[[nodiscard]] std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
+                                                         std::string& error);
 
 inline constexpr char kUsage[] =
     "usage: quillmere-standin [--port N] [--service-host H] [--document-host H]\n"

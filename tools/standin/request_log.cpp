@@ -12,26 +12,20 @@ RequestLog::RequestLog(const std::string& path) {
         return;
     }
     // O_APPEND: a reader may truncate the file between requests.
-    m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (m_fd < 0) {
+    m_fd = UniqueFd(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (!m_fd) {
         throw std::runtime_error("cannot open log " + path + ": " + std::strerror(errno));
     }
 }
 
-RequestLog::~RequestLog() {
-    if (m_fd >= 0) {
-        close(m_fd);
-    }
-}
-
 void RequestLog::Record(const HttpRequest& request) {
-    if (m_fd < 0) {
+    if (!m_fd) {
         return;
     }
     const std::string line = request.target + "\t" + request.HeaderValue("Cookie") + "\t" +
                              request.HeaderValue("User-Agent") + "\t" +
                              std::to_string(request.connection) + "\n";
-    if (write(m_fd, line.data(), line.size()) < 0) {
+    if (write(m_fd.Get(), line.data(), line.size()) < 0) {
         // A lost log line shows up in the tests that read it; the answer goes
         // out regardless.
     }

@@ -2,6 +2,7 @@
 // test that has its answer can count and inspect the requests that led to it.
 #pragma once
 
+#include "files/unique_fd.h"
 #include "tools/standin/http_request.h"
 
 #include <string>
@@ -11,10 +12,6 @@ public:
     // An empty path logs nothing. Throws std::runtime_error when the file
     // cannot be opened for appending.
     explicit RequestLog(const std::string& path);
-    ~RequestLog();
-
-    RequestLog(const RequestLog&) = delete;
-    RequestLog& operator=(const RequestLog&) = delete;
 
     // Appends target TAB cookie TAB user agent TAB connection LF, with one
     // write so that lines of concurrent requests never mix. The connection is
@@ -23,5 +20,5 @@ public:
     void Record(const HttpRequest& request);
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
 };
