@@ -7,6 +7,7 @@
 #include "engine/result_log.h"
 #include "engine/worker.h"
 #include "settings.h"
+#include "support/delayed_cancel.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
 
@@ -90,20 +91,6 @@ TEST_F(ConnectionTest, AJobOfSeveralNumbersOpensOneConnectionThroughTheProxy) {
     EXPECT_EQ(Standin().Requests().size(), kJobRequests);
     EXPECT_EQ(Standin().ConnectionsUsed(), 1u);
 }
-
-// Sets the cancel flag from another thread after a delay, as the window does.
-class DelayedCancel {
-public:
-    explicit DelayedCancel(std::chrono::milliseconds delay)
-        : m_thread([delay] {
-              std::this_thread::sleep_for(delay);
-              g_bCancelRequested = true;
-          }) {}
-    ~DelayedCancel() { m_thread.join(); }
-
-private:
-    std::thread m_thread;
-};
 
 // A request that ends before its answer has been read to the end.
 struct EndedEarly {

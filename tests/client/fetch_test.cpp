@@ -3,6 +3,7 @@
 #include "client/service_pages.h"
 #include "engine/job.h"
 #include "settings.h"
+#include "support/delayed_cancel.h"
 #include "support/job_fixture.h"
 #include "support/loopback_listener.h"
 #include "support/scoped_fetch_limits.h"
@@ -21,20 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Sets the cancel flag from another thread after a delay, as the window does.
-class DelayedCancel {
-public:
-    explicit DelayedCancel(std::chrono::milliseconds delay)
-        : m_thread([delay] {
-              std::this_thread::sleep_for(delay);
-              g_bCancelRequested = true;
-          }) {}
-    ~DelayedCancel() { m_thread.join(); }
-
-private:
-    std::thread m_thread;
-};
 
 class FetchTest : public JobTest {
 protected:

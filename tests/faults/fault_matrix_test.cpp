@@ -367,7 +367,8 @@ std::string EarlierPdf(const std::string& number) {
     return "%PDF-1.4\n% an earlier copy of " + number + "\n%%EOF\n";
 }
 
-class FaultMatrixTest : public JobTest, public ::testing::WithParamInterface<FaultRow> {
+// A whole job with the result log empty before and after it.
+class WholeJobTest : public JobTest {
 protected:
     void SetUp() override {
         JobTest::SetUp();
@@ -377,7 +378,10 @@ protected:
         g_strResultLog.clear();
         JobTest::TearDown();
     }
+};
 
+class FaultMatrixTest : public WholeJobTest, public ::testing::WithParamInterface<FaultRow> {
+protected:
     std::string PdfName(const std::string& number) const { return "A_" + number + ".pdf"; }
     std::string DlLog() { return Box().File("dl.log"); }
 
@@ -711,17 +715,7 @@ std::vector<std::pair<std::string, std::string>> Outside(const Sandbox& box,
     return entries;
 }
 
-class HostileAnswerTest : public JobTest, public ::testing::WithParamInterface<HostileRow> {
-protected:
-    void SetUp() override {
-        JobTest::SetUp();
-        g_strResultLog.clear();
-    }
-    void TearDown() override {
-        g_strResultLog.clear();
-        JobTest::TearDown();
-    }
-};
+class HostileAnswerTest : public WholeJobTest, public ::testing::WithParamInterface<HostileRow> {};
 
 TEST_P(HostileAnswerTest, JobMeetsTheAnswer) {
     const HostileRow& row = GetParam();
