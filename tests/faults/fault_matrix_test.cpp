@@ -58,7 +58,7 @@ constexpr rlim_t kDiskBytes = 1024 * 1024;
 // A stall or a silent server is in place well before this, and a slow PDF
 // is still arriving.
 constexpr auto kActionDelay = 300ms;
-// A cancel ends a blocked request within about a second; this bound only
+// A cancel ends a blocked request within about 50 ms; this bound only
 // tells that from the 60 s stall time-out.
 constexpr long kCancelToEndLimitMs = 3000;
 
