@@ -9,11 +9,24 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The content link's "." matches any byte and its letters any case, as the pattern reads them;
+// a byte that may not stand in an address arrives percent-encoded.
+bool IsContentLinkAt(const std::string& address, std::size_t at) {
+    constexpr std::string_view kScript = "tjcontentdb";
+    if (FindText(address, at, kScript, false) != at) {
+        return false;
+    }
+    std::size_t next = at + kScript.size();
+    next += next < address.size() && address[next] == '%' ? 3 : 1;
+    return FindText(address, next, "ipdl?", false) == next;
 }
 
 // A value read between double quotes ends at the first one.
@@ -47,12 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    // The link's "." matches any byte and its letters any case, as the pattern reads them.
     const std::optional<std::string> content = ContentAddress(page);
     const std::string server = std::string("http://") + DocumentHost + "/";
-    if (content &&
-        (!StartsWith(*content, server) ||
-         FindText(*content, server.size(), "tjcontentdb.ipdl?", true) != server.size())) {
+    if (content && (!StartsWith(*content, server) || !IsContentLinkAt(*content, server.size()))) {
         std::abort();
     }
     return 0;
