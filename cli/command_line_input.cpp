@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <unordered_set>
 
@@ -31,16 +32,17 @@ public:
     explicit NumberList(bool bounded) : m_bounded(bounded) {}
 
     // False when the line gives a number beyond the bound. A line of a file
-    // or an argument may hold several lines as the user sees them.
+    // or an argument may hold several lines as the user sees them; the bound
+    // is this list's own, applied as they are appended.
     bool AddLine(std::string_view line) {
         std::vector<std::string> some;
-        const bool complete = AddNumberLine(line, some);
+        AddNumberLine(line, some, std::numeric_limits<std::size_t>::max());
         for (std::string& number : some) {
             if (!Append(std::move(number))) {
                 return false;
             }
         }
-        return complete;
+        return true;
     }
 
     // The same for a number unless it is in the list already.
@@ -139,20 +141,6 @@ FileResult AddNumbersFromFile(const std::string& name, NumberList& numbers) {
     return {numbers.AddLine(line) ? FileOutcome::Read : FileOutcome::TooMany};
 }
 
-// An argument holding line breaks counts as that many lines of the box.
-bool AddNumbersFromArgument(std::string_view argument, NumberList& numbers) {
-    while (true) {
-        const std::size_t end = argument.find('\n');
-        if (!numbers.AddLine(argument.substr(0, end))) {
-            return false;
-        }
-        if (end == std::string_view::npos) {
-            return true;
-        }
-        argument.remove_prefix(end + 1);
-    }
-}
-
 std::string CurrentDirectory() {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::current_path(error);
@@ -163,8 +151,9 @@ std::string CurrentDirectory() {
 
 CheckedInput CheckJobInput(const CliOptions& options, const std::vector<std::string>& moreNumbers) {
     NumberList numbers(!options.batch);
+    // An argument holding line breaks counts as that many lines of the box.
     for (const std::string& argument : options.numbers) {
-        if (!AddNumbersFromArgument(argument, numbers)) {
+        if (!numbers.AddLine(argument)) {
             return Refuse(kMsgTooManyNumbers);
         }
     }

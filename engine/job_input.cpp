@@ -81,12 +81,13 @@ std::string FoldToAscii(std::string_view text) {
 
 } // namespace
 
-bool AddNumberText(std::string_view text, std::vector<std::string>& numbers) {
+bool AddNumberText(std::string_view text, std::vector<std::string>& numbers,
+                   std::size_t maxNumbers) {
     text = WithoutTrailingWhiteSpace(text.substr(0, text.find('\0')));
     if (text.empty()) {
         return true;
     }
-    if (numbers.size() == MAX_JOB_NUMBERS) {
+    if (numbers.size() >= maxNumbers) {
         return false;
     }
     numbers.push_back(FoldToAscii(text));
@@ -94,11 +95,11 @@ bool AddNumberText(std::string_view text, std::vector<std::string>& numbers) {
 }
 
 bool AddNumberLines(std::string_view text, std::vector<std::string>& numbers,
-                    std::vector<int>* lines) {
+                    std::vector<int>* lines, std::size_t maxNumbers) {
     for (int line = 0;; ++line) {
         const auto [first, rest] = FirstLine(text);
         const std::size_t before = numbers.size();
-        if (!AddNumberText(CutLine(first), numbers)) {
+        if (!AddNumberText(CutLine(first), numbers, maxNumbers)) {
             return false;
         }
         if (lines != nullptr && numbers.size() > before) {
@@ -111,8 +112,9 @@ bool AddNumberLines(std::string_view text, std::vector<std::string>& numbers,
     }
 }
 
-bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers) {
-    return AddNumberLines(line, numbers);
+bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers,
+                   std::size_t maxNumbers) {
+    return AddNumberLines(line, numbers, nullptr, maxNumbers);
 }
 
 CheckedInput CheckEnteredInput(EnteredInput entered) {

@@ -2,6 +2,8 @@
 // messages, shared by the window and the terminal front end.
 #pragma once
 
+#include "engine/job.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -45,8 +47,11 @@ struct CheckedInput {
 // Adds the number that the text of one line gives, if any: the text up to a
 // zero byte, trailing white space (any Unicode white space) removed, leading
 // kept, full-width ASCII forms and dash-like characters folded to ASCII; a
-// blank text adds nothing. False when it would be the 31st number.
-bool AddNumberText(std::string_view text, std::vector<std::string>& numbers);
+// blank text adds nothing. False when it would be the 31st number (or, with
+// maxNumbers, one beyond that many: a front end that splits a long list into
+// several jobs takes more).
+bool AddNumberText(std::string_view text, std::vector<std::string>& numbers,
+                   std::size_t maxNumbers = MAX_JOB_NUMBERS);
 
 // Adds the numbers of a text of several lines as the user sees them: a line
 // ends at a line feed, U+2028 (line separator) or U+2029 (paragraph
@@ -54,13 +59,15 @@ bool AddNumberText(std::string_view text, std::vector<std::string>& numbers);
 // of one, and goes through AddNumberText. A byte that does not belong to a
 // well-formed UTF-8 character counts as one character and is kept as it is.
 // For each number added, lines (when given) receives its line, counted from
-// 0. False when a 31st number is met; the numbers before it stay added.
+// 0. False when a 31st number (one beyond maxNumbers) is met; the numbers
+// before it stay added.
 bool AddNumberLines(std::string_view text, std::vector<std::string>& numbers,
-                    std::vector<int>* lines = nullptr);
+                    std::vector<int>* lines = nullptr, std::size_t maxNumbers = MAX_JOB_NUMBERS);
 
 // AddNumberLines of one line of a file or an argument, which the line
 // separators may still split.
-bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers);
+bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers,
+                   std::size_t maxNumbers = MAX_JOB_NUMBERS);
 
 // The checks after the numbers have been collected, in order: at least one
 // number, a save folder, that it is an existing folder, that its path passes

@@ -22,16 +22,35 @@ struct DirCloser {
 };
 using DirStream = std::unique_ptr<DIR, DirCloser>;
 
-struct Entry {
-    std::string name;
-    unsigned char type;
-};
+bool IsFolder(int parent, const FolderEntry& entry) {
+    if (entry.type != DT_UNKNOWN) {
+        return entry.type == DT_DIR;
+    }
+    struct stat status {};
+    return ::fstatat(parent, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode);
+}
 
-// The entries of the open folder, "." and ".." left out. They are read in full
-// before anything is removed, because removing entries while a folder is being
-// read may make the reading skip others.
-std::vector<Entry> ReadEntries(int folder) {
-    std::vector<Entry> entries;
+// Names are taken relative to the open folder, so no path is ever composed and
+// the depth of the tree puts no bound on the length of a path.
+void EmptyFolder(const UniqueFd& folder) {
+    for (const FolderEntry& entry : ReadFolderEntries(folder.Get())) {
+        if (IsFolder(folder.Get(), entry)) {
+            const UniqueFd sub(::openat(folder.Get(), entry.name.c_str(), kOpenFolderFlags));
+            if (sub) {
+                EmptyFolder(sub);
+            }
+            ::unlinkat(folder.Get(), entry.name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder.Get(), entry.name.c_str(), 0);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<FolderEntry> ReadFolderEntries(int folder) {
+    std::vector<FolderEntry> entries;
     // The stream reads through a descriptor of its own, so that folder keeps
     // its position and stays open for the removals.
     const int own = ::openat(folder, ".", kOpenFolderFlags);
@@ -52,33 +71,6 @@ std::vector<Entry> ReadEntries(int folder) {
     }
     return entries;
 }
-
-bool IsFolder(int parent, const Entry& entry) {
-    if (entry.type != DT_UNKNOWN) {
-        return entry.type == DT_DIR;
-    }
-    struct stat status {};
-    return ::fstatat(parent, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISDIR(status.st_mode);
-}
-
-// Names are taken relative to the open folder, so no path is ever composed and
-// the depth of the tree puts no bound on the length of a path.
-void EmptyFolder(const UniqueFd& folder) {
-    for (const Entry& entry : ReadEntries(folder.Get())) {
-        if (IsFolder(folder.Get(), entry)) {
-            const UniqueFd sub(::openat(folder.Get(), entry.name.c_str(), kOpenFolderFlags));
-            if (sub) {
-                EmptyFolder(sub);
-            }
-            ::unlinkat(folder.Get(), entry.name.c_str(), AT_REMOVEDIR);
-        } else {
-            ::unlinkat(folder.Get(), entry.name.c_str(), 0);
-        }
-    }
-}
-
-} // namespace
 
 void DeleteFolderTree(std::string path) {
     while (path.size() > 1 && path.back() == '/') {

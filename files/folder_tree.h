@@ -2,6 +2,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+struct FolderEntry {
+    std::string name;
+    unsigned char type; // d_type of readdir(3), DT_UNKNOWN where the file system gives none
+};
+
+// The entries of the folder open as the descriptor folder, "." and ".." left
+// out, read in full before the caller acts on any of them (removing entries
+// while a folder is read may make the reading skip others). The descriptor
+// keeps its position and stays open.
+std::vector<FolderEntry> ReadFolderEntries(int folder);
 
 // Removes the folder at path and everything in it, deepest entries first. What
 // the file system refuses to remove stays, and so do the folders that hold it;

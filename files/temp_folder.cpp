@@ -2,21 +2,15 @@
 
 #include "files/folder_tree.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <string_view>
+#include <vector>
 
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 std::string WithoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
@@ -28,26 +22,8 @@ std::string WithoutTrailingSlashes(std::string path) {
 // Whether the folder open as folder holds one entry, the marker, and nothing
 // else.
 bool HoldsOnlyTheMarker(int folder) {
-    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (own < 0) {
-        return false;
-    }
-    const std::unique_ptr<DIR, DirCloser> stream(::fdopendir(own));
-    if (!stream) {
-        ::close(own);
-        return false;
-    }
-    int entries = 0;
-    bool marker = false;
-    while (const dirent* entry = ::readdir(stream.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        ++entries;
-        marker = marker || name == kTempFolderMarker;
-    }
-    return entries == 1 && marker;
+    const std::vector<FolderEntry> entries = ReadFolderEntries(folder);
+    return entries.size() == 1 && entries.front().name == kTempFolderMarker;
 }
 
 // Removes the folder at path when a job made it and has ended: it holds its
