@@ -27,6 +27,11 @@ struct ServerSettings {
     int dropAfter = 0; // >0: after that many answers, the next request on the connection is dropped
 };
 
+// A listening TCP socket on the IPv4 address and port (0: a free port);
+// boundPort receives the port it took. Throws std::runtime_error when the
+// address or the port cannot be had.
+UniqueFd ListenOn(const std::string& address, int port, int& boundPort);
+
 class HttpServer {
 public:
     // The handler sees each request with the number of its connection set.
