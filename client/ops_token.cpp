@@ -9,7 +9,7 @@ namespace {
 
 // A day: far beyond the 20 minutes OPS grants, and small enough for any
 // clock arithmetic.
-constexpr long long kMaxExpiresIn = 24 * 60 * 60;
+constexpr long long kMaxExpiresIn = 24LL * 60 * 60;
 constexpr std::size_t kMaxTokenLength = 4096;
 
 // RFC 6750's token68 characters: nothing that could end or split a header.
