@@ -6,31 +6,10 @@
 set -euo pipefail
 standin=$1
 here=$(dirname "$(realpath "$0")")
-# shellcheck source=SCRIPTDIR/../../tools/standin/launch_standin.sh
-source "$here/../../tools/standin/launch_standin.sh"
+# shellcheck source=SCRIPTDIR/../e2e/lib.sh
+source "$here/../e2e/lib.sh"
 
-for need in openssl:openssl curl:curl; do
-    if ! command -v "${need%%:*}" >/dev/null; then
-        echo "SKIP: ${need%%:*} (Debian package ${need#*:}) is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-standin_pid=
-cleanup() {
-    [ -z "$standin_pid" ] || kill "$standin_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -e "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-    done
-    exit 1
-}
+need_programs openssl:openssl curl:curl
 
 # A CA of our own, and a certificate it signs for 127.0.0.1 and localhost.
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Quillmere test CA" \
@@ -45,6 +24,7 @@ openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key
 launch_standin "$work/standin.log" "$standin" --port 0 --log "$work/requests.log" \
     --tls-cert "$work/server.pem" --tls-key "$work/server.key" ||
     fail "the OPS stand-in did not start"
+pids+=("$standin_pid")
 base="https://127.0.0.1:$standin_port/3.2"
 
 token_answer=$(curl -sS --max-time 20 --cacert "$work/ca.pem" -u standin-key:standin-secret \

@@ -5,10 +5,8 @@
 #include "tools/ops_standin/options.h"
 #include "tools/ops_standin/tls_front.h"
 #include "tools/standin/http_server.h"
+#include "tools/standin/program.h"
 #include "tools/standin/request_log.h"
-
-#include <pthread.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <exception>
@@ -19,22 +17,10 @@ int main(int argc, char** argv) {
     const std::optional<OpsStandinOptions> options =
         ParseOpsOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        if (!error.empty()) {
-            std::fprintf(stderr, "quillmere-ops-standin: %s\n", error.c_str());
-        }
-        std::fputs(kOpsUsage, error.empty() ? stdout : stderr);
-        return error.empty() ? 0 : 2;
+        return AnswerUnusableOptions("quillmere-ops-standin", error, kOpsUsage);
     }
 
-    // The stop signals are taken by sigwait below; blocked before any thread
-    // starts, so that no connection thread receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    // A client that goes away must end its connection, not the server.
-    signal(SIGPIPE, SIG_IGN);
+    const StopSignals stopSignals;
 
     try {
         RequestLog log(options->logPath);
@@ -58,8 +44,7 @@ int main(int argc, char** argv) {
                     front ? front->Port() : server.Port());
         std::fflush(stdout);
 
-        int received = 0;
-        sigwait(&stopSignals, &received);
+        stopSignals.Wait();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "quillmere-ops-standin: %s\n", failure.what());
         return 1;

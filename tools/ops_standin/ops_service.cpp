@@ -4,7 +4,7 @@
 #include "tools/ops_standin/ops_catalogue.h"
 #include "tools/ops_standin/page_pdf.h"
 
-#include <boost/archive/iterators/base64_from_binary.hpp>
+#include <boost/archive/iterators/binary_from_base64.hpp>
 #include <boost/archive/iterators/transform_width.hpp>
 
 #include <algorithm>
@@ -21,12 +21,28 @@ constexpr char kFairUse[] =
     "This request has been rejected due to the violation of Fair Use policy";
 constexpr std::size_t kLoggedBody = 200;
 
-std::string Base64(const std::string& bytes) {
+// What "Basic CREDENTIALS" carries, decoded; nothing when it is no Basic
+// header or no well-formed base64. Decoded here rather than compared with an
+// encoding of our own, so that the client's encoding is checked against the
+// standard, not against the same code.
+std::optional<std::string> BasicCredentials(const std::string& authorization) {
+    constexpr std::string_view kBasic = "Basic ";
+    if (authorization.rfind(kBasic, 0) != 0) {
+        return std::nullopt;
+    }
+    std::string text = authorization.substr(kBasic.size());
+    const std::size_t padding = text.size() - std::min(text.size(), text.find_last_not_of('=') + 1);
+    if (text.empty() || text.size() % 4 != 0 || padding > 2 ||
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/") <
+            text.size() - padding) {
+        return std::nullopt;
+    }
+    std::replace(text.end() - static_cast<long>(padding), text.end(), '=', 'A');
     using namespace boost::archive::iterators;
-    using Encoder = base64_from_binary<transform_width<std::string::const_iterator, 6, 8>>;
-    std::string encoded(Encoder(bytes.begin()), Encoder(bytes.end()));
-    encoded.append((3 - bytes.size() % 3) % 3, '=');
-    return encoded;
+    using Decoder = transform_width<binary_from_base64<std::string::const_iterator>, 8, 6>;
+    std::string decoded(Decoder(text.begin()), Decoder(text.end()));
+    decoded.resize(decoded.size() - padding);
+    return decoded;
 }
 
 HttpResponse Xml(int status, std::string body) {
@@ -90,8 +106,7 @@ std::optional<int> RangePage(const std::string& range) {
 } // namespace
 
 OpsService::OpsService(const OpsStandinOptions& options, RequestLog& log)
-    : m_options(options), m_basic("Basic " + Base64(options.key + ":" + options.secret)),
-      m_log(log) {}
+    : m_options(options), m_log(log) {}
 
 HttpResponse OpsService::Answer(const HttpRequest& request) {
     bool red = false;
@@ -152,7 +167,7 @@ HttpResponse OpsService::IssueToken(const HttpRequest& request) {
     if (authorization.empty()) {
         return Xml(401, ErrorXml("401", "Client identifier is required"));
     }
-    if (authorization != m_basic) {
+    if (BasicCredentials(authorization) != m_options.key + ":" + m_options.secret) {
         return Xml(401, ErrorXml("401", "ClientId is Invalid"));
     }
     if (request.HeaderValue("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0 ||

@@ -44,7 +44,6 @@ private:
     void Decorate(HttpResponse& response, bool red, bool dataCall);
 
     const OpsStandinOptions m_options;
-    const std::string m_basic; // the Authorization the token endpoint wants
     RequestLog& m_log;
     const Clock::time_point m_start = Clock::now();
 

@@ -1,18 +1,12 @@
 #include "tools/ops_standin/options.h"
 
+#include "tools/standin/program.h"
+
 namespace {
 
 // A day for the token's life, as many calls or milliseconds otherwise: more
 // than any test needs.
-constexpr unsigned long long kMaxSetting = 86400;
-
-std::optional<unsigned long long> Unsigned(const std::string& text) {
-    if (text.empty() || text.size() > 15 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::stoull(text);
-}
+constexpr std::uint64_t kMaxSetting = 86400;
 
 // A key or secret as a client sends it: printable, no colon in the key.
 bool IsPlain(const std::string& text) {
@@ -40,7 +34,7 @@ std::optional<OpsStandinOptions> ParseOpsOptions(const std::vector<std::string>&
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        const std::optional<unsigned long long> number = Unsigned(value);
+        const std::optional<std::uint64_t> number = DecimalOption(value);
         if (name == "--port") {
             if (!number || *number > 65535) {
                 error = "--port needs a number from 0 to 65535";
@@ -56,7 +50,7 @@ std::optional<OpsStandinOptions> ParseOpsOptions(const std::vector<std::string>&
         } else if (name == "--secret" && IsPlain(value)) {
             options.secret = value;
         } else if (name == "--token-seconds" || name == "--token-calls" || name == "--idle-ms") {
-            const unsigned long long least = name == "--token-seconds" ? 1 : 0;
+            const std::uint64_t least = name == "--token-seconds" ? 1 : 0;
             if (!number || *number < least || *number > kMaxSetting) {
                 error = name + " needs a number from " + std::to_string(least) + " to " +
                         std::to_string(kMaxSetting);
