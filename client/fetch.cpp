@@ -6,10 +6,12 @@
 #include "client/trace.h"
 #include "client/transfer.h"
 #include "client/url.h"
+#include "engine/failure_reason.h"
 #include "engine/job.h"
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <string_view>
@@ -50,7 +52,7 @@ CurlSlist RequestHeaders(bool withBody) {
 
 void ConfigureRequest(CURL* curl, const std::string& verb, const std::string& url,
                       const std::string& body, bool toFile, const FetchLimits& limits,
-                      curl_slist* headers, Transfer& transfer) {
+                      curl_slist* headers, bool freshConnection, Transfer& transfer) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
@@ -60,17 +62,20 @@ void ConfigureRequest(CURL* curl, const std::string& verb, const std::string& ur
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTimeout.count()));
-    if (!toFile) {
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.pageTimeout.count()));
+    // The speed floor is the transfer's own (averaged over the stall time);
+    // the deadlines are libcurl's.
+    const std::chrono::milliseconds deadline = toFile ? limits.documentTimeout : limits.pageTimeout;
+    if (deadline.count() > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()));
+    }
+    if (freshConnection) {
+        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
     }
     // No encoding was asked for, so none is undone: a compressed body is
     // taken as the bytes it is, and cannot grow past the bounds on the way.
     curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Cookies live in the process-wide store only.
     curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-    ProcessHttpState::Attach(curl);
 
     const DownloadJob& job = *g_pJob;
     if (job.m_nAccessType == INTERNET_OPEN_TYPE_PROXY) {
@@ -93,9 +98,57 @@ void ConfigureRequest(CURL* curl, const std::string& verb, const std::string& ur
     transfer.Attach(curl);
 }
 
-bool Finish(DownloadJob& job, const char* message) {
-    job.m_strMessage = message;
-    return false;
+// The answer failed a check after it had been read whole: its connection,
+// which libcurl keeps, is not used again.
+bool Refuse(DownloadJob& job, const Transfer& transfer, FailureReason reason,
+            const char* message) {
+    ProcessHttpState::Discard(transfer.Connection(), "its answer failed a check");
+    return FailJob(job, reason, message);
+}
+
+// How a transfer that our callbacks did not end ended.
+FailureReason ReasonOf(CURLcode code) {
+    return code == CURLE_OPERATION_TIMEDOUT ? FailureReason::TooSlow : FailureReason::NoConnection;
+}
+
+// Reads the answer of one request to its end, the checks of the body aside.
+bool Finish(DownloadJob& job, Transfer& transfer, CURLcode code, bool toFile,
+            const std::string& text) {
+    job.m_nRetryAfter = transfer.RetryAfter();
+    // The end of data counts as one more read: a cancel seen there wins.
+    if (code == CURLE_OK && g_bCancelRequested) {
+        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
+    }
+    if (const std::optional<TransferFailure>& failure = transfer.Failure()) {
+        return FailJob(job, failure->reason, failure->message);
+    }
+    // A transfer cut short delivered only part of the body: not a page, not
+    // a document. Nothing at all is no answer either.
+    if (code != CURLE_OK) {
+        return FailJob(job, ReasonOf(code), kMsgConnectFailed);
+    }
+    if (!transfer.Stored()) {
+        return Refuse(job, transfer, FailureReason::NoConnection, kMsgConnectFailed);
+    }
+    if (ProcessHttpState::HasUnaskedBytes(transfer.Connection())) {
+        ProcessHttpState::Discard(transfer.Connection(), "more came than its answer");
+    }
+    if (toFile) {
+        // Whatever else came in place of the document (a notice page, a
+        // proxy's or portal's page, a picture, a document cut short) must
+        // not replace an earlier file, nor count as saved.
+        if (!transfer.WholePdf()) {
+            return Refuse(job, transfer, FailureReason::NotPdf, kMsgServerError);
+        }
+        if (!transfer.File().Commit()) {
+            return FailJob(job, FailureReason::SaveFailed, kMsgSaveFailed);
+        }
+        return true;
+    }
+    if (!CheckServicePage(text)) {
+        return Refuse(job, transfer, FailureReason::PageCheck, kMsgServerError);
+    }
+    return true;
 }
 
 } // namespace
@@ -118,60 +171,48 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
     const std::optional<std::string> address = CanonicalUrl(url);
     TraceRequest(address.value_or(url));
     text.clear();
+    job.m_nRetryAfter = std::chrono::seconds(0);
 
     // Before anything is opened.
     if (g_bCancelRequested) {
-        return Finish(job, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
     }
     if (!address) {
-        return Finish(job, kMsgConnectFailed);
-    }
-
-    // The request's own handle and headers, released on every path; the
-    // connection it goes out on may be one an earlier request left open.
-    CurlEasy curl(curl_easy_init());
-    if (!curl) {
-        return Finish(job, kMsgConnectFailed);
+        return FailJob(job, FailureReason::NoConnection, kMsgConnectFailed);
     }
     const FetchLimits limits = CurrentFetchLimits();
     const CurlSlist headers = RequestHeaders(!body.empty());
     if (!headers) {
-        return Finish(job, kMsgConnectFailed);
+        return FailJob(job, FailureReason::NoConnection, kMsgConnectFailed);
     }
-    // Sending, the cancel test once the answer's headers are in, the file of
-    // file mode, and the body read chunk by chunk all happen inside the
-    // transfer's callbacks.
-    Transfer transfer(curl.get(), limits, text, filePath, toFile);
-    ConfigureRequest(curl.get(), verb, *address, body, toFile, limits, headers.get(), transfer);
-    const CURLcode code = PerformTransfer(curl.get());
 
-    // The end of data counts as one more read: a cancel seen there wins.
-    if (code == CURLE_OK && g_bCancelRequested) {
-        return Finish(job, kMsgCancelled);
-    }
-    if (transfer.Failure()) {
-        job.m_strMessage = *transfer.Failure();
-        return false;
-    }
-    // A transfer cut short delivered only part of the body: not a page, not
-    // a document. Nothing at all is no answer either.
-    if (code != CURLE_OK || !transfer.Stored()) {
-        return Finish(job, kMsgConnectFailed);
-    }
-    if (toFile) {
-        // Whatever else came in place of the document (a notice page, a
-        // proxy's or portal's page, a picture, a document cut short) must
-        // not replace an earlier file, nor count as saved.
-        if (!transfer.WholePdf()) {
-            return Finish(job, kMsgServerError);
+    // A kept connection that has died without a word takes the request and
+    // never answers: once, and only while no byte of the answer has come,
+    // the request goes out again on a new connection.
+    for (bool fresh = false;; fresh = true) {
+        // The request's own handle, released on every path; the connection
+        // it goes out on may be one an earlier request left open.
+        CurlEasy curl(curl_easy_init());
+        if (!curl) {
+            return FailJob(job, FailureReason::NoConnection, kMsgConnectFailed);
         }
-        if (!transfer.File().Commit()) {
-            return Finish(job, kMsgSaveFailed);
+        // Sending, the cancel test once the answer's headers are in, the
+        // file of file mode, and the body read chunk by chunk all happen
+        // inside the transfer's callbacks.
+        Transfer transfer(curl.get(), limits, text, filePath, toFile);
+        ConfigureRequest(curl.get(), verb, *address, body, toFile, limits, headers.get(), fresh,
+                         transfer);
+        const CURLcode code = PerformTransfer(curl.get());
+        if (transfer.SilentOnKeptConnection() && !fresh && !g_bCancelRequested) {
+            TraceConnection("* connection " + std::to_string(transfer.Connection().id) +
+                            ": no answer in time, sending again on a new one");
+            text.clear();
+            continue;
         }
-        return true;
+        return Finish(job, transfer, code, toFile, text);
     }
-    if (!CheckServicePage(text)) {
-        return Finish(job, kMsgServerError);
-    }
-    return true;
+}
+
+void DropLastConnection() {
+    ProcessHttpState::DiscardLast("its answer was not the page asked for");
 }
