@@ -8,6 +8,7 @@
 #include "client/url.h"
 #include "engine/failure_reason.h"
 #include "engine/job.h"
+#include "files/whole_pdf.h"
 
 #include <curl/curl.h>
 
@@ -203,9 +204,20 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
         ConfigureRequest(curl.get(), verb, *address, body, toFile, limits, headers.get(), fresh,
                          transfer);
         const CURLcode code = PerformTransfer(curl.get());
-        if (transfer.SilentOnKeptConnection() && !fresh && !g_bCancelRequested) {
+        if (!fresh && !g_bCancelRequested && transfer.SilentOnKeptConnection()) {
             TraceConnection("* connection " + std::to_string(transfer.Connection().id) +
                             ": no answer in time, sending again on a new one");
+            text.clear();
+            continue;
+        }
+        // A page asked for on a kept connection and a whole document in its
+        // place: the answer of an earlier request that the server sent late,
+        // after one nobody asked for. This request's own answer is still to
+        // come on that connection; it is asked for again on a new one.
+        if (!fresh && !g_bCancelRequested && !toFile && code == CURLE_OK && !transfer.Failure() &&
+            transfer.Connection().reused && IsWholePdf(text, text)) {
+            ProcessHttpState::Discard(transfer.Connection(), "a document came in place of a page");
+            TraceConnection("* sending again on a new connection");
             text.clear();
             continue;
         }

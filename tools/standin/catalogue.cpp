@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint64_t KiB = 1024;
 
-constexpr std::array<std::pair<std::string_view, Special>, 54> kSpecials{{
+constexpr std::array<std::pair<std::string_view, Special>, 55> kSpecials{{
     {"X-MISSING", Special::Missing},
     {"X-SINGLEQUOTE", Special::SingleQuote},
     {"X-MULTI", Special::Multi},
@@ -66,6 +66,7 @@ constexpr std::array<std::pair<std::string_view, Special>, 54> kSpecials{{
     {"X-VIEWER-AWAY", Special::ViewerAway},
     {"X-PDF-AWAY", Special::PdfAway},
     {"X-VIEWER-UNASKED", Special::ViewerUnasked},
+    {"X-VIEWER-UNASKED-LATE", Special::ViewerUnaskedLate},
     {"X-PDF-DRIP-150", Special::PdfDrip150},
 }};
 

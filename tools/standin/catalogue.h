@@ -57,6 +57,8 @@
 //   X-VIEWER-UNASKED  300 ms after the viewer page, an answer nobody asked for (the
 //                     PDF of X-UNASKED), with the answer to the request that came
 //                     meanwhile right behind it in the same write
+//   X-VIEWER-UNASKED-LATE  the same, with the true answer held back 300 ms, so that
+//                     it comes as the answer to the client's next request
 //   X-PDF-DRIP-150    PDF announced as 1 GiB, sent 15 bytes every 100 ms (150 B/s)
 //   X-SEARCH-AWAY, X-RESULT-AWAY, X-VIEWER-AWAY, X-PDF-AWAY
 //                     that request answers 302 to <away base>/search.html,
@@ -133,6 +135,7 @@ enum class Special {
     ViewerAway,
     PdfAway,
     ViewerUnasked,
+    ViewerUnaskedLate,
     PdfDrip150,
 };
 

@@ -42,9 +42,11 @@ struct HttpResponse {
     std::uint64_t fillSize = 0;
     Delivery delivery;
     // An answer nobody asked for, sent unaskedAfterMs after this one on the
-    // connection kept open.
+    // connection kept open; the answer to a request that came meanwhile
+    // follows it in the same write, or heldMs later.
     std::shared_ptr<const HttpResponse> unasked;
     int unaskedAfterMs = 0;
+    int heldMs = 0;
 
     std::uint64_t BodySize() const { return fill ? fillSize : body.size(); }
 };

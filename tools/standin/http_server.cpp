@@ -200,12 +200,17 @@ bool HttpServer::SendUnasked(Connection& connection, const HttpResponse& respons
     }
     std::string bytes = connection.WholeAnswer(*response.unasked, true);
     // The client's next request has come meanwhile: its true answer follows
-    // the unasked one in the same write, as a server's queue would send them.
+    // the unasked one, at once in the same write as a server's queue would
+    // send them, or held back as by a slower part of the server.
     HttpRequest next;
     if (connection.ReadRequest(std::chrono::milliseconds(20), next) != Connection::Arrival::Request) {
         return connection.SendRaw(bytes);
     }
     next.connection = number;
-    bytes += connection.WholeAnswer(m_handler(next), true);
-    return connection.SendRaw(bytes);
+    const std::string answer = connection.WholeAnswer(m_handler(next), true);
+    if (response.heldMs == 0) {
+        return connection.SendRaw(bytes + answer);
+    }
+    return connection.SendRaw(bytes) && connection.Pause(response.heldMs) &&
+           connection.SendRaw(answer);
 }

@@ -399,12 +399,13 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
     HttpResponse response =
         Page(ViewerPage(Caption(*document), link,
                         special == Special::NoLink ? PathQuoting::Single : PathQuoting::Double));
-    if (special == Special::ViewerUnasked) {
+    if (special == Special::ViewerUnasked || special == Special::ViewerUnaskedLate) {
         auto unasked = std::make_shared<HttpResponse>();
         unasked->contentType = "application/pdf";
         unasked->body = PdfBody(document->code, kUnaskedNumber, m_catalogue.LookUp("").pdfSize);
         response.unasked = std::move(unasked);
         response.unaskedAfterMs = kUnaskedAfterMs;
+        response.heldMs = special == Special::ViewerUnaskedLate ? kUnaskedAfterMs : 0;
     }
     return response;
 }
