@@ -89,6 +89,8 @@ done
 # --- Build ------------------------------------------------------------------
 # shellcheck source=SCRIPTDIR/build_programs.sh
 source "$root/bench/build_programs.sh"
+# shellcheck source=SCRIPTDIR/curl_one_process.sh
+source "$root/bench/curl_one_process.sh"
 build_programs quillmere-cli quillmere-standin bench_delay_relay
 cli="$build/cli/quillmere-cli"
 standin="$build/tools/standin/quillmere-standin"
@@ -283,18 +285,7 @@ job_command() {
     case $side in
     cli) command=("$cli" --proxy "$proxy" --save-to "$save" "${numbers[@]}") ;;
     compare) command=("$compare" --proxy "$proxy" --save-to "$save" "${numbers[@]}") ;;
-    curl)
-        command=(curl -sS --fail -x "http://$proxy" -b "$save/cookies.txt" -c "$save/cookies.txt")
-        local target pdf=0
-        while IFS= read -r target; do
-            if [[ $target == */tjcontentdb.ipdl\?* ]]; then
-                command+=(-o "$save/A_${numbers[$pdf]}.pdf" "$target")
-                pdf=$((pdf + 1))
-            else
-                command+=(-o /dev/null "$target")
-            fi
-        done < "$work/targets"
-        ;;
+    curl) curl_one_process "$proxy" "$save" "$work/targets" "${numbers[@]}" ;;
     esac
 }
 

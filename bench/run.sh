@@ -6,6 +6,8 @@
 #     that fetches only the entry page and the PDFs, what the transfers cost;
 #   - peak resident memory of the same jobs (/usr/bin/time -v);
 #   - the time from SIGINT to the end of the job while a PDF is arriving;
+#   - a job of 30 numbers against curl in one process, on a prompt stand-in
+#     and on one that writes head and body apart (split_writes.sh);
 #   - then a job of 30 numbers on a long link (long_link.sh, at most 3 runs),
 #     unless --no-long-link.
 # Prints a table and exits 0 when everything could be measured (goals missed
@@ -312,6 +314,10 @@ for number in SIZE-512M X-PDF-SLOW X-PDF-STALL; do
     worst=$(maximum "$work/cancel.$number")
     echo "| ${cancel_labels[$number]} | $(median "$work/cancel.$number") ms | $worst ms | under 1000 ms: $(verdict "$worst < 1000") |"
 done
+
+# --- Answers written in two pieces -------------------------------------------------
+echo
+bash "$root/bench/split_writes.sh" --runs "$runs" "$build"
 
 # --- Long link --------------------------------------------------------------------
 if [ "$long_link" = yes ]; then
