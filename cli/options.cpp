@@ -112,9 +112,9 @@ std::optional<OptionError> Apply(CliOptions& options, Option option, const std::
             options.maxTime = *limit;
             break;
         }
-        return OptionError{
-            "option '--max-time' takes a number of seconds of 0 or more, not '" + value + "'",
-            true};
+        return OptionError{"option '--max-time' takes a number of seconds of 0 or more, not '" +
+                               value + "'",
+                           true};
     case Option::Batch:
         options.batch = true;
         break;

@@ -101,8 +101,7 @@ void ConfigureRequest(CURL* curl, const std::string& verb, const std::string& ur
 
 // The answer failed a check after it had been read whole: its connection,
 // which libcurl keeps, is not used again.
-bool Refuse(DownloadJob& job, const Transfer& transfer, FailureReason reason,
-            const char* message) {
+bool Refuse(DownloadJob& job, const Transfer& transfer, FailureReason reason, const char* message) {
     ProcessHttpState::Discard(transfer.Connection(), "its answer failed a check");
     return FailJob(job, reason, message);
 }

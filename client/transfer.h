@@ -86,8 +86,8 @@ private:
     bool SilentTooLong(std::chrono::steady_clock::time_point now) const;
 
     struct Sample {
-        std::chrono::steady_clock::time_point at;
-        std::uint64_t bytes;
+        std::chrono::steady_clock::time_point at{};
+        std::uint64_t bytes = 0;
     };
 
     CURL* m_curl;

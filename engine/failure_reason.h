@@ -6,17 +6,17 @@
 
 enum class FailureReason {
     None,
-    Cancelled,      // the user asked to stop
-    NoConnection,   // refused, cut short, nothing received, a redirect elsewhere
-    ServerStatus,   // the server said it is busy or failing (5xx, 408, 429)
-    ProxyLogin,     // the proxy wants a login (407)
-    PageCheck,      // the service's error or notice page
-    NotPdf,         // something other than a whole PDF in place of the document
-    TooBig,         // a page or document over its bound
-    TooSlow,        // a stall, a drip under the speed floor, a deadline passed
-    NotFound,       // the service names no document, or no PDF, for the number
-    Unreadable,     // a page lacks a value that the next request needs
-    SaveFailed,     // the save folder could not take the file
+    Cancelled,    // the user asked to stop
+    NoConnection, // refused, cut short, nothing received, a redirect elsewhere
+    ServerStatus, // the server said it is busy or failing (5xx, 408, 429)
+    ProxyLogin,   // the proxy wants a login (407)
+    PageCheck,    // the service's error or notice page
+    NotPdf,       // something other than a whole PDF in place of the document
+    TooBig,       // a page or document over its bound
+    TooSlow,      // a stall, a drip under the speed floor, a deadline passed
+    NotFound,     // the service names no document, or no PDF, for the number
+    Unreadable,   // a page lacks a value that the next request needs
+    SaveFailed,   // the save folder could not take the file
 };
 
 // Whether another try of the same number may get past this cause: the

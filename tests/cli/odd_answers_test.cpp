@@ -192,8 +192,8 @@ TEST_P(OddAnswerTest, JobMeetsTheAnswer) {
         if (row.outcomes[i] != "Success") {
             continue;
         }
-        const std::string whose = numbers[i] == row.odd && !row.savedAs.empty() ? row.savedAs
-                                                                                : numbers[i];
+        const std::string whose =
+            numbers[i] == row.odd && !row.savedAs.empty() ? row.savedAs : numbers[i];
         EXPECT_EQ(Sandbox::ReadFile(Box().File(PdfName(numbers[i]))),
                   PdfBody("A", whose, numbers[i] == row.odd ? row.oddPdfSize : kPdfSize))
             << numbers[i];
@@ -245,13 +245,14 @@ TEST_F(CliTest, VerboseSaysWhichConnectionEachRequestTakes) {
             notes.push_back(line);
         }
     }
-    EXPECT_EQ(notes, (Texts{"* connection 1 (" + at + "): new", "* connection 1 (" + at + "): reused",
-                            "* connection 1 (" + at + "): reused",
-                            "* connection 1: no answer in time, sending again on a new one",
-                            "* connection 2 (" + at + "): new", "* connection 2 (" + at + "): reused",
-                            "* connection 2 (" + at + "): reused",
-                            "* connection 2: no answer in time, sending again on a new one",
-                            "* connection 3 (" + at + "): new"}));
+    EXPECT_EQ(notes,
+              (Texts{"* connection 1 (" + at + "): new", "* connection 1 (" + at + "): reused",
+                     "* connection 1 (" + at + "): reused",
+                     "* connection 1: no answer in time, sending again on a new one",
+                     "* connection 2 (" + at + "): new", "* connection 2 (" + at + "): reused",
+                     "* connection 2 (" + at + "): reused",
+                     "* connection 2: no answer in time, sending again on a new one",
+                     "* connection 3 (" + at + "): new"}));
 }
 
 } // namespace

@@ -113,8 +113,7 @@ TEST(ParseOptions, WrongTriesAndWaitsAreBadValues) {
         {{"--wait="}, "option '--wait' takes a number of seconds of 0 or more, not ''"},
         {{"--max-time", "-1"},
          "option '--max-time' takes a number of seconds of 0 or more, not '-1'"},
-        {{"--max-time=1h"},
-         "option '--max-time' takes a number of seconds of 0 or more, not '1h'"},
+        {{"--max-time=1h"}, "option '--max-time' takes a number of seconds of 0 or more, not '1h'"},
     };
     for (const auto& [args, error] : cases) {
         const ParsedOptions parsed = ParseOptions(args);

@@ -32,8 +32,8 @@ TEST(RetryDecision, RetryAfterWinsWhenItIsLongerAndNeverPassesFiveMinutes) {
         std::chrono::seconds retryAfter;
         std::chrono::milliseconds wait;
     } cases[] = {
-        {2, 10s, 0s, 10s},   {3, 10s, 0s, 20s},   {2, 10s, 3s, 10s},
-        {2, 0s, 1s, 1s},     {2, 500ms, 2s, 2s},  {4, 10s, 30s, 40s},
+        {2, 10s, 0s, 10s},    {3, 10s, 0s, 20s},    {2, 10s, 3s, 10s},
+        {2, 0s, 1s, 1s},      {2, 500ms, 2s, 2s},   {4, 10s, 30s, 40s},
         {2, 10s, 300s, 300s}, {2, 10s, 900s, 300s}, {12, 10s, 0s, 300s},
     };
     for (const auto& retry : cases) {

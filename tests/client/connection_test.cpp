@@ -141,26 +141,25 @@ TEST_P(EndedEarlyTest, TheNextRequestGoesOnANewConnectionAndGetsItsOwnAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Connections, EndedEarlyTest,
-    ::testing::Values(EndedEarly{"CancelledPdf", "/test/slow?bytes=2000000&chunk=4096&ms=20", true,
-                                 false, true, kMsgCancelled},
-                      EndedEarly{"CancelledPage", "/test/slow?bytes=2000000&chunk=4096&ms=20",
-                                 false, false, true, kMsgCancelled},
-                      EndedEarly{"ErrorStatusInPlaceOfThePdf", "/test/status?code=500&bytes=300000",
-                                 true, false, false, kMsgServerError},
-                      EndedEarly{"PdfThatCannotBeSaved", "/test/page?bytes=300000", true, true,
-                                 false, kMsgSaveFailed},
-                      EndedEarly{"PageOverTheSizeBound", "/test/page?bytes=33554433", false, false,
-                                 false, kMsgServerError},
-                      EndedEarly{"ServiceErrorPage", "/test/error", false, false, false,
-                                 kMsgServerError},
-                      EndedEarly{"BusyServer", "/test/status?code=503&bytes=300", false, false,
-                                 false, kMsgServerError},
-                      EndedEarly{"ProxyWantsALogin", "/test/status?code=407&bytes=300", false,
-                                 false, false, kMsgProxyLogin},
-                      EndedEarly{"EmptyPage", "/test/page?bytes=0", false, false, false,
-                                 kMsgConnectFailed},
-                      EndedEarly{"WholeAnswerThatIsNoPdf", "/test/page?bytes=3000", true, false,
-                                 false, kMsgServerError}),
+    ::testing::Values(
+        EndedEarly{"CancelledPdf", "/test/slow?bytes=2000000&chunk=4096&ms=20", true, false, true,
+                   kMsgCancelled},
+        EndedEarly{"CancelledPage", "/test/slow?bytes=2000000&chunk=4096&ms=20", false, false, true,
+                   kMsgCancelled},
+        EndedEarly{"ErrorStatusInPlaceOfThePdf", "/test/status?code=500&bytes=300000", true, false,
+                   false, kMsgServerError},
+        EndedEarly{"PdfThatCannotBeSaved", "/test/page?bytes=300000", true, true, false,
+                   kMsgSaveFailed},
+        EndedEarly{"PageOverTheSizeBound", "/test/page?bytes=33554433", false, false, false,
+                   kMsgServerError},
+        EndedEarly{"ServiceErrorPage", "/test/error", false, false, false, kMsgServerError},
+        EndedEarly{"BusyServer", "/test/status?code=503&bytes=300", false, false, false,
+                   kMsgServerError},
+        EndedEarly{"ProxyWantsALogin", "/test/status?code=407&bytes=300", false, false, false,
+                   kMsgProxyLogin},
+        EndedEarly{"EmptyPage", "/test/page?bytes=0", false, false, false, kMsgConnectFailed},
+        EndedEarly{"WholeAnswerThatIsNoPdf", "/test/page?bytes=3000", true, false, false,
+                   kMsgServerError}),
     [](const ::testing::TestParamInfo<EndedEarly>& info) { return info.param.name; });
 
 // A stand-in that keeps a connection open but stops answering on it after two
@@ -204,8 +203,9 @@ TEST_F(SilentConnectionTest, ARequestTheKeptConnectionNeverAnswersGoesOnceMoreOn
     const auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(m_text, StandinTestText(3));
-    EXPECT_EQ(Targets(), (Texts{Url("/test/page?bytes=1") + " on 1", Url("/test/page?bytes=2") + " on 1",
-                                Url("/test/page?bytes=3") + " on 1", Url("/test/page?bytes=3") + " on 2"}));
+    EXPECT_EQ(Targets(),
+              (Texts{Url("/test/page?bytes=1") + " on 1", Url("/test/page?bytes=2") + " on 1",
+                     Url("/test/page?bytes=3") + " on 1", Url("/test/page?bytes=3") + " on 2"}));
     // The silence limit of the kept connection, not the stall limit.
     EXPECT_LT(took, 900ms);
 }

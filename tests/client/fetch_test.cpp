@@ -213,13 +213,13 @@ TEST_F(FetchTest, RetryAfterOfAFailedAnswerIsKept) {
     } cases[] = {
         {"7", 7},
         {"%2012%20", 12},
-        {"86400", 300},                           // no more than five minutes
+        {"86400", 300},                                 // no more than five minutes
         {"Wed,%2021%20Oct%202015%2007:28:00%20GMT", 0}, // long past
         {"soon", 0},
     };
     for (const auto& retry : cases) {
-        EXPECT_FALSE(FetchText(std::string("/test/status?code=503&bytes=10&retry-after=") +
-                               retry.value));
+        EXPECT_FALSE(
+            FetchText(std::string("/test/status?code=503&bytes=10&retry-after=") + retry.value));
         EXPECT_EQ(Job().m_nRetryAfter.count(), retry.seconds) << retry.value;
     }
     // A success, or a failure without one, asks for no wait.

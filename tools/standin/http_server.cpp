@@ -203,7 +203,8 @@ bool HttpServer::SendUnasked(Connection& connection, const HttpResponse& respons
     // the unasked one, at once in the same write as a server's queue would
     // send them, or held back as by a slower part of the server.
     HttpRequest next;
-    if (connection.ReadRequest(std::chrono::milliseconds(20), next) != Connection::Arrival::Request) {
+    if (connection.ReadRequest(std::chrono::milliseconds(20), next) !=
+        Connection::Arrival::Request) {
         return connection.SendRaw(bytes);
     }
     next.connection = number;

@@ -25,7 +25,7 @@ struct ServerSettings {
     int delayMs = 0;                   // wait before every answer
     int idleMs = 5000;                 // how long an open connection waits for its next request
     int dropAfter = 0; // >0: after that many answers, the next request on the connection is dropped
-    int silentAfter = 0; // >0: after that many answers, requests on the connection get none
+    int silentAfter = 0;      // >0: after that many answers, requests on the connection get none
     bool splitWrites = false; // Nagle's rule stays on: head and body go out as two writes
 };
 

@@ -268,9 +268,9 @@ HttpResponse IpdlService::Search(const HttpRequest& request) const {
     const std::string caption = Caption(document);
     const CatalogueEntry entry = m_catalogue.LookUp(document.number);
     if (entry.busySearches > 0 && FailsThisTry("search", document.number, entry.busySearches)) {
-        HttpResponse busy = Page(
-            PlainPage("Service Unavailable", "<P>The server is busy. Please come back soon.</P>\r\n"),
-            503);
+        HttpResponse busy = Page(PlainPage("Service Unavailable",
+                                           "<P>The server is busy. Please come back soon.</P>\r\n"),
+                                 503);
         busy.headers.emplace_back("Retry-After", "1");
         return busy;
     }
