@@ -64,6 +64,8 @@ done
 # --- Build ------------------------------------------------------------------
 # shellcheck source=SCRIPTDIR/build_programs.sh
 source "$root/bench/build_programs.sh"
+# shellcheck source=SCRIPTDIR/job_sides.sh
+source "$root/bench/job_sides.sh"
 build_programs quillmere-cli quillmere-standin bench_cancel_latency
 
 cli="$build/cli/quillmere-cli"
@@ -157,15 +159,6 @@ job_command() {
     esac
 }
 
-# Every number's PDF is in the folder with its size.
-check_pdfs() {
-    local save=$1 number actual
-    for number in "${numbers[@]}"; do
-        actual=$(stat -c %s "$save/A_$number.pdf" 2> /dev/null || echo missing)
-        [ "$actual" = "$size" ] || fail "$number: PDF of $actual bytes, $size expected"
-    done
-}
-
 # --- The yardstick makes the client's requests --------------------------------
 # For each job, the same targets in the same order, each after the entry page
 # with a cookie, and the same PDF bytes; otherwise the comparison would mean
@@ -179,7 +172,7 @@ for job in "${jobs[@]}"; do
         job_command "$side" "$job" "$save"
         timeout -k 5 300 "${command[@]}" > "$work/out.txt" 2> "$work/err.txt" ||
             { cat "$work/err.txt" >&2; fail "$side, job $job: check run failed"; }
-        check_pdfs "$save"
+        check_pdfs "$save" "$size"
         cut -f 1 "$work/requests.log" > "$work/targets-$side"
         if awk -F '\t' 'NR > 1 && $2 !~ /^IPDLSESSION=/ { bad = 1 } END { exit !bad }' \
             "$work/requests.log"; then
@@ -217,7 +210,7 @@ run_job() {
         > "$work/out.txt" 2> "$work/err.txt" ||
         { cat "$work/err.txt" >&2; fail "$side, job $job: failed"; }
     local stop=$EPOCHREALTIME
-    check_pdfs "$save"
+    check_pdfs "$save" "$size"
     rm -rf "$save"
     echo $((${stop/./} - ${start/./})) >> "$work/wall.$side.$job"
     sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt" >> "$work/rss.$side.$job"

@@ -50,8 +50,8 @@ fail() {
 
 # shellcheck source=SCRIPTDIR/build_programs.sh
 source "$root/bench/build_programs.sh"
-# shellcheck source=SCRIPTDIR/curl_one_process.sh
-source "$root/bench/curl_one_process.sh"
+# shellcheck source=SCRIPTDIR/job_sides.sh
+source "$root/bench/job_sides.sh"
 # shellcheck source=SCRIPTDIR/../tools/standin/launch_standin.sh
 source "$root/tools/standin/launch_standin.sh"
 build_programs quillmere-cli quillmere-standin
@@ -75,14 +75,6 @@ for i in $(seq -w 1 30); do
     numbers+=("SPLIT-$i")
 done
 
-check_pdfs() {
-    local save=$1 number actual
-    for number in "${numbers[@]}"; do
-        actual=$(stat -c %s "$save/A_$number.pdf" 2> /dev/null || echo missing)
-        [ "$actual" = "$kPdfSize" ] || fail "$number: PDF of $actual bytes, $kPdfSize expected"
-    done
-}
-
 # run_side SIDE MODE: one timed run; appends microseconds to $work/wall.SIDE.MODE.
 run_side() {
     local side=$1 mode=$2 save="$work/save"
@@ -96,7 +88,7 @@ run_side() {
     timeout -k 5 300 "${command[@]}" > "$work/out.txt" 2> "$work/err.txt" ||
         { cat "$work/err.txt" >&2; fail "$side against the $mode stand-in: the job failed"; }
     local stop=$EPOCHREALTIME
-    check_pdfs "$save"
+    check_pdfs "$save" "$kPdfSize"
     echo $((${stop/./} - ${start/./})) >> "$work/wall.$side.$mode"
 }
 
@@ -110,7 +102,7 @@ for mode in "${modes[@]}"; do
     mkdir "$work/save"
     "$cli" --proxy "127.0.0.1:$standin_port" --save-to "$work/save" "${numbers[@]}" \
         > "$work/out.txt" 2> "$work/err.txt" || { cat "$work/err.txt" >&2; fail "the check run failed"; }
-    check_pdfs "$work/save"
+    check_pdfs "$work/save" "$kPdfSize"
     cut -f 1 "$work/requests.$mode.log" > "$work/targets"
     [ "$(wc -l < "$work/targets")" -eq $((1 + 4 * ${#numbers[@]})) ] ||
         fail "the client made $(wc -l < "$work/targets") requests"

@@ -1,6 +1,7 @@
 # Sourced by the benchmark scripts: the yardstick of one curl process that
 # fetches the client's addresses in the client's order, keeping its
-# connection open from one to the next as the client does.
+# connection open from one to the next as the client does; and the check of
+# what a side saved.
 # shellcheck shell=bash
 
 # curl_one_process PROXY SAVE TARGETS NUMBER...: sets command to curl through
@@ -20,4 +21,14 @@ curl_one_process() {
             command+=(-o /dev/null "$target")
         fi
     done < "$targets"
+}
+
+# check_pdfs SAVE SIZE: every number of the array numbers has its PDF in SAVE,
+# of SIZE bytes; otherwise the caller's fail ends the script.
+check_pdfs() {
+    local save=$1 size=$2 number actual
+    for number in "${numbers[@]}"; do
+        actual=$(stat -c %s "$save/A_$number.pdf" 2> /dev/null || echo missing)
+        [ "$actual" = "$size" ] || fail "$number: PDF of $actual bytes, $size expected"
+    done
 }
