@@ -169,6 +169,15 @@ bool Transfer::Header(std::string_view line) {
     if (line.size() >= 9 && curl_strnequal(line.data(), "Location:", 9)) {
         m_sawLocation = true;
     }
+    if (line.size() >= 5 && curl_strnequal(line.data(), "HTTP/", 5)) {
+        m_headerLines.clear();
+    } else if (line != "\r\n" && line != "\n") {
+        std::string_view header = line;
+        while (!header.empty() && (header.back() == '\r' || header.back() == '\n')) {
+            header.remove_suffix(1);
+        }
+        m_headerLines.emplace_back(header);
+    }
     if (line.size() >= 12 && curl_strnequal(line.data(), "Retry-After:", 12)) {
         line.remove_prefix(12);
         m_pendingRetryAfter = RetryAfterWait(line, std::time(nullptr));
@@ -195,6 +204,9 @@ bool Transfer::Header(std::string_view line) {
     if (interim || followed) {
         return true;
     }
+    m_status = status;
+    m_answerHeaders = std::move(m_headerLines);
+    m_headerLines.clear();
     if (lengthsDisagree) {
         Fail(m_toFile ? FailureReason::NotPdf : FailureReason::PageCheck, kMsgServerError);
         return false;
@@ -214,7 +226,7 @@ bool Transfer::ResponseArrived(long status) {
         Fail(FailureReason::ProxyLogin, kMsgProxyLogin);
         return false;
     }
-    if (status >= 500 || status == 408 || status == 429) {
+    if (m_judgeStatus && (status >= 500 || status == 408 || status == 429)) {
         Fail(FailureReason::ServerStatus, kMsgServerError);
         return false;
     }
@@ -232,7 +244,7 @@ bool Transfer::ResponseArrived(long status) {
     }
     // An error status carries an error page, never the document; a
     // document over the bound is refused before anything is written.
-    if (status >= 400) {
+    if (m_judgeStatus && status >= 400) {
         Fail(FailureReason::NotPdf, kMsgServerError);
         return false;
     }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CurlEasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -43,9 +44,13 @@ struct TransferFailure {
 // PerformTransfer on the calling thread.
 class Transfer {
 public:
+    // judgeStatus: a busy or failing server's status, and an error status in
+    // place of a document, end the transfer; otherwise only a proxy that
+    // wants a login does, and every other status is the caller's to read.
     Transfer(CURL* curl, const FetchLimits& limits, std::string& text, const std::string& filePath,
-             bool toFile)
-        : m_curl(curl), m_limits(limits), m_text(text), m_filePath(filePath), m_toFile(toFile) {}
+             bool toFile, bool judgeStatus = true)
+        : m_curl(curl), m_limits(limits), m_text(text), m_filePath(filePath), m_toFile(toFile),
+          m_judgeStatus(judgeStatus) {}
 
     // Hands the callbacks below, and the look at the connection, to curl.
     void Attach(CURL* curl);
@@ -63,6 +68,10 @@ public:
     bool SilentOnKeptConnection() const { return m_silentOnKeptConnection; }
     // What the final answer's Retry-After asked for (0: nothing).
     std::chrono::seconds RetryAfter() const { return m_retryAfter; }
+    // The final answer's status and header lines ("Name: value", without the
+    // line end), once its head is in.
+    long Status() const { return m_status; }
+    const std::vector<std::string>& AnswerHeaders() const { return m_answerHeaders; }
 
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
@@ -95,7 +104,11 @@ private:
     std::string& m_text;
     const std::string& m_filePath;
     const bool m_toFile;
+    const bool m_judgeStatus;
     PartFile m_file;
+    long m_status = 0;
+    std::vector<std::string> m_headerLines;   // of the answer whose head is coming in
+    std::vector<std::string> m_answerHeaders; // of the final answer
     ProcessHttpState::ConnectionUse m_connection;
     std::uint64_t m_fileBytes = 0;
     std::string m_head;
