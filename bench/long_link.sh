@@ -89,6 +89,8 @@ done
 # --- Build ------------------------------------------------------------------
 # shellcheck source=SCRIPTDIR/build_programs.sh
 source "$root/bench/build_programs.sh"
+# shellcheck source=SCRIPTDIR/job_sides.sh
+source "$root/bench/job_sides.sh"
 build_programs quillmere-cli quillmere-standin bench_delay_relay
 cli="$build/cli/quillmere-cli"
 standin="$build/tools/standin/quillmere-standin"
@@ -283,27 +285,8 @@ job_command() {
     case $side in
     cli) command=("$cli" --proxy "$proxy" --save-to "$save" "${numbers[@]}") ;;
     compare) command=("$compare" --proxy "$proxy" --save-to "$save" "${numbers[@]}") ;;
-    curl)
-        command=(curl -sS --fail -x "http://$proxy" -b "$save/cookies.txt" -c "$save/cookies.txt")
-        local target pdf=0
-        while IFS= read -r target; do
-            if [[ $target == */tjcontentdb.ipdl\?* ]]; then
-                command+=(-o "$save/A_${numbers[$pdf]}.pdf" "$target")
-                pdf=$((pdf + 1))
-            else
-                command+=(-o /dev/null "$target")
-            fi
-        done < "$work/targets"
-        ;;
+    curl) curl_one_process "$proxy" "$save" "$work/targets" "${numbers[@]}" ;;
     esac
-}
-
-check_pdfs() {
-    local save=$1 number actual
-    for number in "${numbers[@]}"; do
-        actual=$(stat -c %s "$save/A_$number.pdf" 2> /dev/null || echo missing)
-        [ "$actual" = "$kPdfSize" ] || fail "$number: PDF of $actual bytes, $kPdfSize expected"
-    done
 }
 
 # run_job SIDE RTT: one timed run; appends microseconds, requests and
@@ -318,7 +301,7 @@ run_job() {
     in_client timeout -k 5 600 "${command[@]}" > "$work/out.txt" 2> "$work/err.txt" ||
         { cat "$work/err.txt" >&2; fail "$side at $rtt ms: the job failed"; }
     local stop=$EPOCHREALTIME
-    check_pdfs "$save"
+    check_pdfs "$save" "$kPdfSize"
     local requests connections
     requests=$(wc -l < "$work/requests.log")
     connections=$(cut -f 4 "$work/requests.log" | sort -u | wc -l)
@@ -338,7 +321,7 @@ save="$work/save"
 mkdir "$save"
 in_client "$cli" --proxy "$proxy" --save-to "$save" "${numbers[@]}" > "$work/out.txt" 2> "$work/err.txt" ||
     { cat "$work/err.txt" >&2; fail "the check run failed"; }
-check_pdfs "$save"
+check_pdfs "$save" "$kPdfSize"
 rm -rf "$save"
 cut -f 1 "$work/requests.log" > "$work/targets"
 [ "$(wc -l < "$work/targets")" -eq $((1 + 4 * ${#numbers[@]})) ] ||

@@ -6,6 +6,8 @@
 #     that fetches only the entry page and the PDFs, what the transfers cost;
 #   - peak resident memory of the same jobs (/usr/bin/time -v);
 #   - the time from SIGINT to the end of the job while a PDF is arriving;
+#   - a job of 30 numbers against curl in one process, on a prompt stand-in
+#     and on one that writes head and body apart (split_writes.sh);
 #   - then a job of 30 numbers on a long link (long_link.sh, at most 3 runs),
 #     unless --no-long-link.
 # Prints a table and exits 0 when everything could be measured (goals missed
@@ -62,6 +64,8 @@ done
 # --- Build ------------------------------------------------------------------
 # shellcheck source=SCRIPTDIR/build_programs.sh
 source "$root/bench/build_programs.sh"
+# shellcheck source=SCRIPTDIR/job_sides.sh
+source "$root/bench/job_sides.sh"
 build_programs quillmere-cli quillmere-standin bench_cancel_latency
 
 cli="$build/cli/quillmere-cli"
@@ -155,15 +159,6 @@ job_command() {
     esac
 }
 
-# Every number's PDF is in the folder with its size.
-check_pdfs() {
-    local save=$1 number actual
-    for number in "${numbers[@]}"; do
-        actual=$(stat -c %s "$save/A_$number.pdf" 2> /dev/null || echo missing)
-        [ "$actual" = "$size" ] || fail "$number: PDF of $actual bytes, $size expected"
-    done
-}
-
 # --- The yardstick makes the client's requests --------------------------------
 # For each job, the same targets in the same order, each after the entry page
 # with a cookie, and the same PDF bytes; otherwise the comparison would mean
@@ -177,7 +172,7 @@ for job in "${jobs[@]}"; do
         job_command "$side" "$job" "$save"
         timeout -k 5 300 "${command[@]}" > "$work/out.txt" 2> "$work/err.txt" ||
             { cat "$work/err.txt" >&2; fail "$side, job $job: check run failed"; }
-        check_pdfs "$save"
+        check_pdfs "$save" "$size"
         cut -f 1 "$work/requests.log" > "$work/targets-$side"
         if awk -F '\t' 'NR > 1 && $2 !~ /^IPDLSESSION=/ { bad = 1 } END { exit !bad }' \
             "$work/requests.log"; then
@@ -215,7 +210,7 @@ run_job() {
         > "$work/out.txt" 2> "$work/err.txt" ||
         { cat "$work/err.txt" >&2; fail "$side, job $job: failed"; }
     local stop=$EPOCHREALTIME
-    check_pdfs "$save"
+    check_pdfs "$save" "$size"
     rm -rf "$save"
     echo $((${stop/./} - ${start/./})) >> "$work/wall.$side.$job"
     sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt" >> "$work/rss.$side.$job"
@@ -312,6 +307,10 @@ for number in SIZE-512M X-PDF-SLOW X-PDF-STALL; do
     worst=$(maximum "$work/cancel.$number")
     echo "| ${cancel_labels[$number]} | $(median "$work/cancel.$number") ms | $worst ms | under 1000 ms: $(verdict "$worst < 1000") |"
 done
+
+# --- Answers written in two pieces -------------------------------------------------
+echo
+bash "$root/bench/split_writes.sh" --runs "$runs" "$build"
 
 # --- Long link --------------------------------------------------------------------
 if [ "$long_link" = yes ]; then

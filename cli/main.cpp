@@ -9,6 +9,8 @@
 #include "cli/terminal_window.h"
 #include "cli/usage.h"
 #include "client/fetch.h"
+#include "client/fetch_limits.h"
+#include "client/trace.h"
 
 #include <unistd.h>
 
@@ -99,9 +101,13 @@ int main(int argc, char** argv) {
     TerminalWindow terminal(stdout, stderr, ::isatty(STDERR_FILENO) == 1, options.quiet);
     if (options.verbose) {
         SetTraceSink([&terminal](const std::string& url) { terminal.WriteTrace(url); });
+        SetConnectionTraceSink([&terminal](const std::string& note) { terminal.WriteTrace(note); });
     } else {
         SetTraceSink({});
     }
+    FetchLimits limits = CurrentFetchLimits();
+    limits.documentTimeout = options.maxTime;
+    SetFetchLimits(limits);
     InstallCancelHandlers();
     ListSettings settings;
     settings.noClobber = options.noClobber;

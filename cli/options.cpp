@@ -23,6 +23,7 @@ enum class Option {
     Wait,
     Batch,
     Quiet,
+    MaxTime,
 };
 
 struct OptionName {
@@ -48,6 +49,7 @@ constexpr OptionName kOptions[] = {
     {0, "wait", Option::Wait, true},
     {0, "batch", Option::Batch, false},
     {'q', "quiet", Option::Quiet, false},
+    {0, "max-time", Option::MaxTime, true},
 };
 
 struct OptionError {
@@ -105,6 +107,14 @@ std::optional<OptionError> Apply(CliOptions& options, Option option, const std::
         (option == Option::Wait ? options.wait : options.retryWait) = *wait;
         break;
     }
+    case Option::MaxTime:
+        if (const std::optional<std::chrono::milliseconds> limit = SecondsOf(value)) {
+            options.maxTime = *limit;
+            break;
+        }
+        return OptionError{"option '--max-time' takes a number of seconds of 0 or more, not '" +
+                               value + "'",
+                           true};
     case Option::Batch:
         options.batch = true;
         break;

@@ -27,6 +27,8 @@ struct CliOptions {
     std::chrono::milliseconds wait{0};           // between numbers
     bool batch = false;                          // more than 30 numbers as several jobs
     bool quiet = false;                          // failures only
+    // How long one document may take; zero: no limit.
+    std::chrono::milliseconds maxTime{std::chrono::minutes(30)};
 };
 
 struct ParsedOptions {

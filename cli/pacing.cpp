@@ -1,7 +1,7 @@
 #include "cli/pacing.h"
 
 #include "cli/terminal_window.h"
-#include "client/fetch.h"
+#include "client/fetch_messages.h"
 #include "engine/job.h"
 
 #include <algorithm>
@@ -22,8 +22,10 @@ std::chrono::milliseconds RetryWaitBefore(int next, std::chrono::milliseconds fi
     return wait;
 }
 
-bool MayPassOnAnotherTry(const std::string& reason) {
-    return reason == kMsgConnectFailed || reason == kMsgServerError;
+std::chrono::milliseconds WaitBeforeTry(int next, std::chrono::milliseconds first,
+                                        std::chrono::seconds retryAfter) {
+    return std::min(std::max<std::chrono::milliseconds>(RetryWaitBefore(next, first), retryAfter),
+                    std::chrono::milliseconds(kMaxRetryWait));
 }
 
 bool WaitUnlessCancelled(std::chrono::milliseconds duration) {
@@ -56,16 +58,11 @@ void TerminalPacing::BeforeNumber(const DownloadJob&, int) {
 }
 
 bool TerminalPacing::TryAgain(DownloadJob& job, int tries) {
-    // The viewer page's or the PDF's request says more than the number's
-    // message that replaced it.
-    const std::string reason =
-        job.m_strRequestFailure.empty() ? job.m_strMessage : job.m_strRequestFailure;
-    job.m_strRequestFailure.clear();
-    if (tries >= m_settings.tries || !MayPassOnAnotherTry(reason)) {
+    if (tries >= m_settings.tries || !MayMendOnAnotherTry(job.m_eFailure)) {
         return false;
     }
     m_terminal.ShowJobMessage(job.m_strMessage);
-    if (!WaitUnlessCancelled(RetryWaitBefore(tries + 1, m_settings.retryWait))) {
+    if (!WaitUnlessCancelled(WaitBeforeTry(tries + 1, m_settings.retryWait, job.m_nRetryAfter))) {
         job.m_strMessage = kMsgCancelled;
         return false;
     }

@@ -22,9 +22,10 @@ inline constexpr std::chrono::milliseconds kMaxRetryWait = std::chrono::minutes(
 // after the second, never more than kMaxRetryWait.
 std::chrono::milliseconds RetryWaitBefore(int next, std::chrono::milliseconds first);
 
-// Whether the reason a try failed is one that another try may mend: the
-// network (a failed or timed-out connection) or the service's error page.
-bool MayPassOnAnotherTry(const std::string& reason);
+// The wait before try `next`: RetryWaitBefore, or what the failed answer's
+// Retry-After asked for when that is longer (at most kMaxRetryWait).
+std::chrono::milliseconds WaitBeforeTry(int next, std::chrono::milliseconds first,
+                                        std::chrono::seconds retryAfter);
 
 // Waits for duration unless a cancel is requested first; false when it was.
 bool WaitUnlessCancelled(std::chrono::milliseconds duration);

@@ -5,15 +5,6 @@
 #include "engine/job.h"
 #include "engine/progress_positions.h"
 
-namespace {
-
-bool Fail(DownloadJob& job, std::string message) {
-    job.m_strMessage = std::move(message);
-    return false;
-}
-
-} // namespace
-
 std::string PdfFilePath(const DownloadJob& job) {
     std::string name = job.m_strKindCode + "_" + job.m_strNumber + ".pdf";
     for (char& c : name) {
@@ -34,13 +25,15 @@ bool DownloadDocument(const std::string& resultUrl) {
 
     const ResultPage values = ReadResultPage(page);
     if (g_bCancelRequested) {
-        return Fail(job, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
     }
     if (values.mid.missing || values.dk.missing || values.dl.missing) {
-        return Fail(job, job.m_strNumber + " Failed to download, please try again.");
+        DropLastConnection();
+        return FailJob(job, FailureReason::Unreadable,
+                       job.m_strNumber + " Failed to download, please try again.");
     }
     if (values.pi.missing || values.pi.text.empty()) {
-        return Fail(job, "No PDF for " + job.m_strNumber);
+        return FailJob(job, FailureReason::NotFound, "No PDF for " + job.m_strNumber);
     }
 
     SetJobProgressRange(job, 0, 100);
@@ -54,11 +47,11 @@ bool DownloadDocument(const std::string& resultUrl) {
     }
     // Whatever the fetches wrote, the user hears about the number.
     if (g_bCancelRequested) {
-        return Fail(job, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
     }
-    // The request's own reason stays, for a front end that tries again.
-    job.m_strRequestFailure = job.m_strMessage;
-    return Fail(job, job.m_strNumber + " Failed to download, please try again.");
+    // The request's own cause stays, for a front end that tries again.
+    job.m_strMessage = job.m_strNumber + " Failed to download, please try again.";
+    return false;
 }
 
 bool FetchDocumentPdf(const std::string& viewerUrl) {
@@ -70,6 +63,8 @@ bool FetchDocumentPdf(const std::string& viewerUrl) {
     SetJobProgressPos(job, kProgressViewerPage);
     const std::optional<std::string> pdfUrl = ContentAddress(page);
     if (!pdfUrl) {
+        DropLastConnection();
+        job.m_eFailure = FailureReason::Unreadable;
         return false;
     }
     SetJobProgressPos(job, kProgressContentLink);

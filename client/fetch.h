@@ -17,11 +17,19 @@
 // Performs one request for the current job g_pJob, within CurrentFetchLimits().
 // Text mode (toFile false): the body goes to text and must pass
 // CheckServicePage. File mode: the body goes to filePath, which is replaced
-// only when the body is complete and a whole PDF. On false
-// g_pJob->m_strMessage says why.
+// only when the body is complete and a whole PDF. An answer whose status says
+// the server is busy or failing (5xx, 408, 429), or that the proxy wants a
+// login (407), fails whatever its body. On false g_pJob->m_strMessage says
+// why, m_eFailure the cause, and m_nRetryAfter what the answer's Retry-After
+// asked for. A connection whose answer failed a check is not used again.
 [[nodiscard]] bool FetchUrl(const std::string& verb, const std::string& url,
                             const std::string& body, std::string& text, const std::string& filePath,
                             bool toFile);
+
+// The page just fetched lacks what the service's page holds: the connection
+// it came on is not used again, in case it carries answers meant for other
+// requests.
+void DropLastConnection();
 
 // Brings libcurl up; call once from main before any thread starts. Also makes
 // a write to a closed socket an error instead of a signal.

@@ -21,7 +21,7 @@ FetchLimits CurrentFetchLimits() {
     return Limits();
 }
 
-void SetFetchLimitsForTesting(const FetchLimits& limits) {
+void SetFetchLimits(const FetchLimits& limits) {
     std::lock_guard lock(LimitsMutex());
     Limits() = limits;
 }

@@ -1,6 +1,6 @@
 // How long one request may take and how much it may bring. The production
-// values are the defaults; only tests change them, to meet a 60 s stall in a
-// second.
+// values are the defaults; the terminal front end sets the document deadline
+// of a job, and tests shorten the rest to meet a 60 s stall in a second.
 #pragma once
 
 #include "settings.h"
@@ -12,12 +12,18 @@
 struct FetchLimits {
     // Until the connection to the server or proxy stands.
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(60)};
-    // A transfer slower than lowSpeedBytesPerSecond for this long fails; a
-    // server that stops sending, or drips, is given up on.
+    // A transfer that averages under lowSpeedBytesPerSecond over this long
+    // fails: a server that stops sending, or drips, is given up on.
     std::chrono::seconds stallTimeout{60};
-    long lowSpeedBytesPerSecond = 100;
+    long lowSpeedBytesPerSecond = 1024;
     // A page (text mode) arrives whole within this time, or not at all.
     std::chrono::milliseconds pageTimeout{std::chrono::seconds(120)};
+    // A document (file mode) arrives whole within this time; zero: no limit.
+    std::chrono::milliseconds documentTimeout{std::chrono::minutes(30)};
+    // A request sent on a connection kept from an earlier one that has had
+    // no byte of its answer for this long is sent once more on a new
+    // connection: the kept one may have died without a word.
+    std::chrono::milliseconds reusedSilence{std::chrono::seconds(10)};
     long maxRedirects = 20;
     // Pages larger than this are refused rather than held in memory.
     std::size_t maxPageBytes = std::size_t{32} * 1024 * 1024;
@@ -28,6 +34,6 @@ struct FetchLimits {
 // The limits every request of the process applies.
 FetchLimits CurrentFetchLimits();
 
-// Replaces the limits for the requests that start afterwards. For tests only:
-// the program itself always runs with the defaults.
-void SetFetchLimitsForTesting(const FetchLimits& limits);
+// Replaces the limits for the requests that start afterwards: once, before a
+// job, by a front end that lets its user choose; and by tests.
+void SetFetchLimits(const FetchLimits& limits);

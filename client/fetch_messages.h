@@ -1,9 +1,10 @@
-// The fetcher's four messages for the user, and what it tells the server it is.
+// The fetcher's messages for the user, and what it tells the server it is.
 #pragma once
 
 inline constexpr char kMsgCancelled[] = "Downloading cancelled.";
 inline constexpr char kMsgSaveFailed[] = " Failed to save PDF, please check the save path.";
 inline constexpr char kMsgConnectFailed[] = " Failed to connect, please check the network.";
 inline constexpr char kMsgServerError[] = " Server Error, please try later.";
+inline constexpr char kMsgProxyLogin[] = " Failed to connect, the proxy asks for a login.";
 
 inline constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)";

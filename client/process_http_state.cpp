@@ -1,36 +1,48 @@
 #include "client/process_http_state.h"
 
+#include "client/trace.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 namespace ProcessHttpState {
 namespace {
 
+// Bytes are waiting to be read on the socket.
+bool WaitingBytes(int fd) {
+    char byte = 0;
+    return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 // The sockets of libcurl's connections, so that a connection can be looked at
-// before a request goes out on it again.
+// before a request goes out on it, after its answer, and ended.
 class Sockets {
 public:
     static curl_socket_t Open(void* self, curlsocktype, curl_sockaddr* address) {
         const int fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-        if (fd >= 0) {
-            std::lock_guard lock(static_cast<Sockets*>(self)->m_mutex);
-            static_cast<Sockets*>(self)->m_fds.insert(fd);
+        if (fd < 0) {
+            return CURL_SOCKET_BAD;
         }
-        return fd >= 0 ? fd : CURL_SOCKET_BAD;
+        auto* sockets = static_cast<Sockets*>(self);
+        std::lock_guard lock(sockets->m_mutex);
+        sockets->m_connections[fd] = Connection{++sockets->m_opened, 0};
+        return fd;
     }
 
     static int Close(void* self, curl_socket_t fd) {
+        auto* sockets = static_cast<Sockets*>(self);
         {
-            std::lock_guard lock(static_cast<Sockets*>(self)->m_mutex);
-            static_cast<Sockets*>(self)->m_fds.erase(fd);
+            std::lock_guard lock(sockets->m_mutex);
+            sockets->m_connections.erase(fd);
         }
         return close(fd);
     }
@@ -42,29 +54,60 @@ public:
     // splice two answers together. Such a connection is ended here; the
     // request then fails to go out on it, as on a connection that died while
     // idle, and libcurl sends it again on a new connection.
-    static int BeforeRequest(void* self, char* primaryIp, char* localIp, int primaryPort,
+    static int BeforeRequest(void* data, char* primaryIp, char* localIp, int primaryPort,
                              int localPort) {
-        auto* sockets = static_cast<Sockets*>(self);
-        std::lock_guard lock(sockets->m_mutex);
-        for (const int fd : sockets->m_fds) {
-            if (Address(fd, &getsockname) == Endpoint(localIp, localPort) &&
-                Address(fd, &getpeername) == Endpoint(primaryIp, primaryPort)) {
-                char byte = 0;
-                if (recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
+        auto& use = *static_cast<ConnectionUse*>(data);
+        Sockets& sockets = TheSockets();
+        std::string note;
+        {
+            std::lock_guard lock(sockets.m_mutex);
+            for (auto& [fd, connection] : sockets.m_connections) {
+                if (Address(fd, &getsockname) != Endpoint(localIp, localPort) ||
+                    Address(fd, &getpeername) != Endpoint(primaryIp, primaryPort)) {
+                    continue;
+                }
+                use = ConnectionUse{fd, connection.id, connection.requests > 0,
+                                    std::chrono::steady_clock::now()};
+                sockets.m_last = use;
+                ++connection.requests;
+                note = "* connection " + std::to_string(connection.id) + " (" +
+                       Endpoint(primaryIp, primaryPort) + "): " + (use.reused ? "reused" : "new");
+                if (WaitingBytes(fd)) {
                     shutdown(fd, SHUT_WR);
+                    note += ", holds bytes nobody asked for: not used";
                 }
                 break;
             }
         }
+        if (!note.empty()) {
+            TraceConnection(note);
+        }
         return CURL_PREREQFUNC_OK;
     }
 
-private:
-    static std::string Endpoint(const char* ip, int port) {
-        return std::string(ip != nullptr ? ip : "") + " " + std::to_string(port);
+    // Whether the connection use names is still the one libcurl holds open:
+    // a descriptor number is given again once its socket is closed.
+    bool StillOpen(const ConnectionUse& use) {
+        const auto found = m_connections.find(use.fd);
+        return found != m_connections.end() && found->second.id == use.id;
     }
 
-    // "address port" of one end of a socket, as libcurl writes them.
+    std::mutex m_mutex;
+    ConnectionUse m_last; // of the latest request
+
+private:
+    struct Connection {
+        std::uint64_t id;
+        std::uint64_t requests; // that went out on it
+    };
+
+    static Sockets& TheSockets();
+
+    static std::string Endpoint(const char* ip, int port) {
+        return std::string(ip != nullptr ? ip : "") + ":" + std::to_string(port);
+    }
+
+    // "address:port" of one end of a socket, as libcurl writes them.
     static std::string Address(int fd, int (*which)(int, sockaddr*, socklen_t*)) {
         sockaddr_storage storage{};
         socklen_t length = sizeof storage;
@@ -85,8 +128,8 @@ private:
         return Endpoint(text, port);
     }
 
-    std::mutex m_mutex;
-    std::set<int> m_fds;
+    std::uint64_t m_opened = 0;
+    std::map<int, Connection> m_connections;
 };
 
 struct Share {
@@ -138,22 +181,68 @@ Share& TheShare() {
     return share;
 }
 
+Sockets& Sockets::TheSockets() {
+    return TheShare().sockets;
+}
+
 } // namespace
 
 CURLSH* ShareHandle() {
     return TheShare().handle;
 }
 
-void Attach(CURL* curl) {
+void Attach(CURL* curl, ConnectionUse& use) {
     Share& share = TheShare();
     Sockets& sockets = share.sockets;
+    use = ConnectionUse{};
     curl_easy_setopt(curl, CURLOPT_SHARE, share.handle);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Sockets::Open);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &sockets);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Sockets::Close);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &sockets);
     curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &Sockets::BeforeRequest);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &sockets);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &use);
+}
+
+bool HasUnaskedBytes(const ConnectionUse& use) {
+    Sockets& sockets = TheShare().sockets;
+    std::lock_guard lock(sockets.m_mutex);
+    return sockets.StillOpen(use) && WaitingBytes(use.fd);
+}
+
+void Discard(const ConnectionUse& use, const char* why) {
+    Sockets& sockets = TheShare().sockets;
+    {
+        std::lock_guard lock(sockets.m_mutex);
+        if (!sockets.StillOpen(use)) {
+            return;
+        }
+        // libcurl finds the connection dead when a request next looks for
+        // one, closes it and opens a new one.
+        shutdown(use.fd, SHUT_RDWR);
+    }
+    TraceConnection("* connection " + std::to_string(use.id) + ": not used again, " + why);
+}
+
+void DiscardLast(const char* why) {
+    ConnectionUse last;
+    {
+        Sockets& sockets = TheShare().sockets;
+        std::lock_guard lock(sockets.m_mutex);
+        last = sockets.m_last;
+    }
+    Discard(last, why);
+}
+
+void AcknowledgePromptly(const ConnectionUse& use) {
+#ifdef TCP_QUICKACK
+    if (use.Known()) {
+        const int on = 1;
+        setsockopt(use.fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
+#else
+    (void)use;
+#endif
 }
 
 } // namespace ProcessHttpState

@@ -5,16 +5,46 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <cstdint>
+
 namespace ProcessHttpState {
+
+// The connection one request went out on, as the look before sending found
+// it; unknown (fd -1) until then.
+struct ConnectionUse {
+    int fd = -1;
+    std::uint64_t id = 0; // 1 for the process's first connection, 2 for the next, ...
+    bool reused = false;  // it had carried an earlier request
+    std::chrono::steady_clock::time_point sentAt{};
+
+    bool Known() const { return fd >= 0; }
+};
 
 // The process-wide share handle with the cookie engine, the connection cache
 // and the DNS cache; created on first use.
 CURLSH* ShareHandle();
 
 // Puts an easy handle on the process-wide state: the share handle above, and
-// a look at a reused connection before the request goes out on it, which
-// ends a connection that holds bytes nobody asked for (libcurl then sends the
-// request on a new one).
-void Attach(CURL* curl);
+// a look at the connection before the request goes out on it, which fills
+// use and ends a kept connection that holds bytes nobody asked for (libcurl
+// then sends the request on a new one). use must outlive the transfer.
+void Attach(CURL* curl, ConnectionUse& use);
+
+// Whether bytes that nobody asked for wait on the connection after its answer.
+[[nodiscard]] bool HasUnaskedBytes(const ConnectionUse& use);
+
+// Ends the connection so that no later request goes out on it: it carried
+// an answer that failed a check, or more than its answer. why is for the
+// connection trace.
+void Discard(const ConnectionUse& use, const char* why);
+
+// The same for the connection of the latest request.
+void DiscardLast(const char* why);
+
+// Has the kernel acknowledge what has arrived at once instead of waiting for
+// data to carry the acknowledgement: a server that writes an answer's
+// headers and body apart under Nagle's rule waits for it. Linux only.
+void AcknowledgePromptly(const ConnectionUse& use);
 
 } // namespace ProcessHttpState

@@ -20,11 +20,15 @@ std::string SearchDocument() {
     // A page that names no result is reported as such even when the user has
     // just cancelled.
     if (!path.found) {
-        job.m_strMessage = job.m_strNumber + " Failed to download, the patent doesn't exist.";
+        // A server that answers out of turn would have the next number meet
+        // this answer too.
+        DropLastConnection();
+        FailJob(job, FailureReason::NotFound,
+                job.m_strNumber + " Failed to download, the patent doesn't exist.");
         return {};
     }
     if (g_bCancelRequested) {
-        job.m_strMessage = kMsgCancelled;
+        FailJob(job, FailureReason::Cancelled, kMsgCancelled);
         return {};
     }
     return std::string("http://") + DocumentHost + EncodePagePath(path.value);

@@ -15,6 +15,11 @@ TraceSink& CurrentTraceSink() {
     return sink;
 }
 
+TraceSink& ConnectionTraceSink() {
+    static TraceSink sink;
+    return sink;
+}
+
 // An address can hold bytes of a server's page; a terminal must never get
 // them as control codes.
 std::string Printable(const std::string& url) {
@@ -54,4 +59,16 @@ TraceSink StandardOutputTrace() {
 void SetTraceSink(TraceSink sink) {
     std::lock_guard lock(TraceMutex());
     CurrentTraceSink() = std::move(sink);
+}
+
+void SetConnectionTraceSink(TraceSink sink) {
+    std::lock_guard lock(TraceMutex());
+    ConnectionTraceSink() = std::move(sink);
+}
+
+void TraceConnection(const std::string& note) {
+    std::lock_guard lock(TraceMutex());
+    if (ConnectionTraceSink()) {
+        ConnectionTraceSink()(note);
+    }
 }

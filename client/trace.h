@@ -1,4 +1,5 @@
-// The trace of every request: its address as sent.
+// The trace of every request: its address as sent; and, for whoever asks,
+// which connection each request went out on.
 #pragma once
 
 #include <functional>
@@ -14,3 +15,10 @@ TraceSink StandardOutputTrace();
 
 // Hands url to the current sink.
 void TraceRequest(const std::string& url);
+
+// Where notes on connections go: a request that opens a new connection or
+// reuses a kept one, and a connection that is not used again and why. No
+// sink unless one is set: they are not part of the address trace.
+void SetConnectionTraceSink(TraceSink sink);
+// Hands note to the connection sink, if there is one.
+void TraceConnection(const std::string& note);

@@ -1,10 +1,12 @@
 #include "client/transfer.h"
 
 #include "client/fetch_messages.h"
+#include "client/retry_after.h"
 #include "engine/job.h"
 #include "files/whole_pdf.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -65,6 +67,7 @@ CURLcode PerformTransfer(CURL* curl) {
 }
 
 void Transfer::Attach(CURL* curl) {
+    ProcessHttpState::Attach(curl, m_connection);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -79,35 +82,105 @@ bool Transfer::WholePdf() const {
 }
 
 size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self) {
-    return static_cast<Transfer*>(self)->Header(std::string_view(data, size * count)) ? size * count
-                                                                                      : 0;
+    auto* transfer = static_cast<Transfer*>(self);
+    transfer->Received(size * count);
+    return transfer->Header(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 size_t Transfer::OnBody(char* data, size_t size, size_t count, void* self) {
-    return static_cast<Transfer*>(self)->Body(data, size * count) ? size * count : 0;
+    auto* transfer = static_cast<Transfer*>(self);
+    transfer->Received(size * count);
+    return transfer->Body(data, size * count) ? size * count : 0;
 }
 
 int Transfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     // Also called at every short wait of Perform while nothing arrives,
     // so a cancel ends a request that is blocked connecting or waiting
-    // for data.
+    // for data, and the time limits of our own are kept.
     auto* transfer = static_cast<Transfer*>(self);
     if (g_bCancelRequested) {
-        transfer->Fail(kMsgCancelled);
+        transfer->Fail(FailureReason::Cancelled, kMsgCancelled);
+        return 1;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (transfer->SilentTooLong(now)) {
+        transfer->m_silentOnKeptConnection = true;
+        transfer->Fail(FailureReason::NoConnection, kMsgConnectFailed);
+        return 1;
+    }
+    if (transfer->BelowSpeedFloor(now)) {
+        transfer->Fail(FailureReason::TooSlow, kMsgConnectFailed);
         return 1;
     }
     return 0;
 }
 
-void Transfer::Fail(const char* message) {
+void Transfer::Fail(FailureReason reason, const char* message) {
     if (!m_failure) {
-        m_failure = message;
+        m_failure = TransferFailure{reason, message};
     }
+}
+
+void Transfer::Received(std::size_t bytes) {
+    m_answerBegun = true;
+    m_wireBytes += bytes;
+    ProcessHttpState::AcknowledgePromptly(m_connection);
+}
+
+bool Transfer::SilentTooLong(std::chrono::steady_clock::time_point now) const {
+    return m_connection.reused && !m_answerBegun && m_limits.reusedSilence.count() > 0 &&
+           now - m_connection.sentAt >= m_limits.reusedSilence;
+}
+
+bool Transfer::BelowSpeedFloor(std::chrono::steady_clock::time_point now) {
+    const auto window = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::seconds(m_limits.stallTimeout));
+    // Counted from the moment the request goes out; connecting has a limit
+    // of its own.
+    if (window.count() <= 0 || m_limits.lowSpeedBytesPerSecond <= 0 || !m_connection.Known()) {
+        return false;
+    }
+    if (m_samples.empty() || m_samplesFrom != m_connection.sentAt) {
+        m_samples.clear();
+        m_samplesFrom = m_connection.sentAt;
+        m_samples.push_back(Sample{m_samplesFrom, m_wireBytes});
+    }
+    // About 64 samples a window: enough to average over it, few enough to
+    // keep for a window of a minute.
+    if (now - m_samples.back().at >= window / 64) {
+        m_samples.push_back(Sample{now, m_wireBytes});
+    }
+    // The front stays the last sample at or before the window's start.
+    while (m_samples.size() > 1 && m_samples[1].at <= now - window) {
+        m_samples.pop_front();
+    }
+    const Sample& from = m_samples.front();
+    if (now - from.at < window) {
+        return false;
+    }
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - from.at).count();
+    const std::uint64_t bytes = m_wireBytes - from.bytes;
+    return bytes * 1000 < static_cast<std::uint64_t>(m_limits.lowSpeedBytesPerSecond) *
+                              static_cast<std::uint64_t>(elapsedMs);
 }
 
 bool Transfer::Header(std::string_view line) {
     if (line.size() >= 9 && curl_strnequal(line.data(), "Location:", 9)) {
         m_sawLocation = true;
+    }
+    if (line.size() >= 5 && curl_strnequal(line.data(), "HTTP/", 5)) {
+        m_headerLines.clear();
+    } else if (line != "\r\n" && line != "\n") {
+        std::string_view header = line;
+        while (!header.empty() && (header.back() == '\r' || header.back() == '\n')) {
+            header.remove_suffix(1);
+        }
+        m_headerLines.emplace_back(header);
+    }
+    if (line.size() >= 12 && curl_strnequal(line.data(), "Retry-After:", 12)) {
+        line.remove_prefix(12);
+        m_pendingRetryAfter = RetryAfterWait(line, std::time(nullptr));
     }
     // Two lengths that disagree leave the end of the body to chance.
     if (line.size() >= 15 && curl_strnequal(line.data(), "Content-Length:", 15)) {
@@ -123,14 +196,19 @@ bool Transfer::Header(std::string_view line) {
     const bool interim = status >= 100 && status < 200;
     const bool followed = status >= 300 && status < 400 && m_sawLocation;
     const bool lengthsDisagree = m_lengthsDisagree;
+    m_retryAfter = m_pendingRetryAfter;
     m_sawLocation = false;
     m_lengthsDisagree = false;
     m_length.reset();
+    m_pendingRetryAfter = std::chrono::seconds(0);
     if (interim || followed) {
         return true;
     }
+    m_status = status;
+    m_answerHeaders = std::move(m_headerLines);
+    m_headerLines.clear();
     if (lengthsDisagree) {
-        Fail(kMsgServerError);
+        Fail(m_toFile ? FailureReason::NotPdf : FailureReason::PageCheck, kMsgServerError);
         return false;
     }
     return ResponseArrived(status);
@@ -138,14 +216,25 @@ bool Transfer::Header(std::string_view line) {
 
 bool Transfer::ResponseArrived(long status) {
     if (g_bCancelRequested) {
-        Fail(kMsgCancelled);
+        Fail(FailureReason::Cancelled, kMsgCancelled);
+        return false;
+    }
+    // The status tells a proxy that wants a login and a server that is busy
+    // or failing from a missing document; whatever page comes with them is
+    // not the service's answer.
+    if (status == 407) {
+        Fail(FailureReason::ProxyLogin, kMsgProxyLogin);
+        return false;
+    }
+    if (m_judgeStatus && (status >= 500 || status == 408 || status == 429)) {
+        Fail(FailureReason::ServerStatus, kMsgServerError);
         return false;
     }
     curl_off_t length = -1;
     curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (!m_toFile) {
         if (length > static_cast<curl_off_t>(m_limits.maxPageBytes)) {
-            Fail(kMsgServerError);
+            Fail(FailureReason::TooBig, kMsgServerError);
             return false;
         }
         if (length > 0) {
@@ -155,13 +244,16 @@ bool Transfer::ResponseArrived(long status) {
     }
     // An error status carries an error page, never the document; a
     // document over the bound is refused before anything is written.
-    if (status >= 400 ||
-        (length >= 0 && static_cast<std::uint64_t>(length) > m_limits.maxPdfBytes)) {
-        Fail(kMsgServerError);
+    if (m_judgeStatus && status >= 400) {
+        Fail(FailureReason::NotPdf, kMsgServerError);
+        return false;
+    }
+    if (length >= 0 && static_cast<std::uint64_t>(length) > m_limits.maxPdfBytes) {
+        Fail(FailureReason::TooBig, kMsgServerError);
         return false;
     }
     if (!m_file.Open(m_filePath)) {
-        Fail(kMsgSaveFailed);
+        Fail(FailureReason::SaveFailed, kMsgSaveFailed);
         return false;
     }
     return true;
@@ -171,7 +263,7 @@ bool Transfer::Body(const char* data, std::size_t size) {
     const std::string_view piece(data, size);
     while (size > 0) {
         if (g_bCancelRequested) {
-            Fail(kMsgCancelled);
+            Fail(FailureReason::Cancelled, kMsgCancelled);
             return false;
         }
         const std::size_t chunk = std::min(size, kTransferUnit);
@@ -198,18 +290,18 @@ bool Transfer::Store(const char* data, std::size_t size) {
     if (m_toFile) {
         // Counted as written, whatever the length said.
         if (m_fileBytes + size > m_limits.maxPdfBytes) {
-            Fail(kMsgServerError);
+            Fail(FailureReason::TooBig, kMsgServerError);
             return false;
         }
         if (!m_file.Write(data, size)) {
-            Fail(kMsgSaveFailed);
+            Fail(FailureReason::SaveFailed, kMsgSaveFailed);
             return false;
         }
         m_fileBytes += size;
         return true;
     }
     if (m_text.size() + size > m_limits.maxPageBytes) {
-        Fail(kMsgServerError);
+        Fail(FailureReason::TooBig, kMsgServerError);
         return false;
     }
     m_text.append(data, size);

@@ -37,3 +37,9 @@ void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::in
         job.m_pTransferObserver->OnDocumentBytes(received, expected);
     }
 }
+
+bool FailJob(DownloadJob& job, FailureReason reason, std::string message) {
+    job.m_strMessage = std::move(message);
+    job.m_eFailure = reason;
+    return false;
+}

@@ -2,9 +2,11 @@
 // share while it runs.
 #pragma once
 
+#include "engine/failure_reason.h"
 #include "engine/job_window.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,11 +56,19 @@ struct DownloadJob {
     // owned).
     JobPacing* m_pPacing = nullptr;
     TransferObserver* m_pTransferObserver = nullptr;
-    // The message of the request whose failure the number's own message
-    // replaced (the viewer page or the PDF), so that a further try can be
-    // chosen by what went wrong.
-    std::string m_strRequestFailure;
+    // Why the failure that m_strMessage reports happened. A number's own
+    // message ("<number> Failed to download, please try again.") replaces
+    // the request's text but keeps its cause, so that a further try can be
+    // chosen by what went wrong. Cleared with the message.
+    FailureReason m_eFailure = FailureReason::None;
+    // The wait the failing answer's Retry-After asked for (0: none), at most
+    // kMaxRetryAfter.
+    std::chrono::seconds m_nRetryAfter{0};
 };
+
+// Sets the job's message and the cause behind it; false, for the failing
+// paths that end with it.
+bool FailJob(DownloadJob& job, FailureReason reason, std::string message);
 
 // The current job; set by the command that creates it, cleared when it is freed.
 extern DownloadJob* g_pJob;

@@ -12,8 +12,7 @@ public:
     virtual void BeforeNumber(const DownloadJob& job, int index) = 0;
     // On the worker thread, after try `tries` (1 for the first) of the current
     // number failed while no cancel was requested; m_strMessage says why, and
-    // m_strRequestFailure the request's own reason when the message replaced
-    // it. True: the number is tried once more; false: it ends now, as
+    // m_eFailure the cause. True: the number is tried once more; false: it ends now, as
     // cancelled when g_bCancelRequested has been set meanwhile.
     virtual bool TryAgain(DownloadJob& job, int tries) = 0;
 };

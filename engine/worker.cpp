@@ -77,6 +77,7 @@ unsigned DownloadThreadProc(DownloadJob* job) {
                 break;
             }
             job->m_strMessage.clear();
+            job->m_eFailure = FailureReason::None;
             SetJobProgressPos(*job, kProgressNumberTaken);
         }
 
@@ -97,6 +98,7 @@ unsigned DownloadThreadProc(DownloadJob* job) {
         g_strResultLog += FormatResultLine(stamp, job->m_strNumber, kOutcomeFailed);
         ShowFailure(*job);
         job->m_strMessage.clear();
+        job->m_eFailure = FailureReason::None;
     }
 
     job->m_strMessage = kMsgFinished;

@@ -67,7 +67,8 @@ CliProcess::CliProcess(const CliSetup& setup) {
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    std::vector<std::string> args{QUILLMERE_CLI_PATH};
+    std::vector<std::string> args{setup.program.empty() ? std::string(QUILLMERE_CLI_PATH)
+                                                        : setup.program};
     args.insert(args.end(), setup.args.begin(), setup.args.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {

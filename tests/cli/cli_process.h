@@ -18,6 +18,7 @@ struct CliSetup {
     std::string input;            // standard input
     std::string httpProxy;        // http_proxy of the child, so that nothing leaves loopback
     bool errorOnTerminal = false; // standard error on a pseudo-terminal
+    std::string program;          // empty: quillmere-cli as built
 };
 
 class CliProcess {

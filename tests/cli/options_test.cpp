@@ -76,10 +76,11 @@ TEST(ParseOptions, TheOptionsForLongListsAndUnattendedRuns) {
     EXPECT_EQ(defaults.options->wait, std::chrono::seconds(0));
     EXPECT_FALSE(defaults.options->batch);
     EXPECT_FALSE(defaults.options->quiet);
+    EXPECT_EQ(defaults.options->maxTime, std::chrono::minutes(30));
 
     const ParsedOptions parsed =
         ParseOptions({"-nq", "--retry-failed", "dl.log", "--tries=3", "--retry-wait", "0.25",
-                      "--wait", "2", "--batch", "1"});
+                      "--wait", "2", "--batch", "--max-time", "0", "1"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const CliOptions& options = *parsed.options;
     EXPECT_TRUE(options.noClobber);
@@ -89,6 +90,7 @@ TEST(ParseOptions, TheOptionsForLongListsAndUnattendedRuns) {
     EXPECT_EQ(options.retryWait, std::chrono::milliseconds(250));
     EXPECT_EQ(options.wait, std::chrono::seconds(2));
     EXPECT_TRUE(options.batch);
+    EXPECT_EQ(options.maxTime, std::chrono::seconds(0));
     EXPECT_EQ(options.numbers, Texts{"1"});
     const ParsedOptions longNames = ParseOptions({"--no-clobber", "--quiet"});
     ASSERT_TRUE(longNames.options);
@@ -109,6 +111,9 @@ TEST(ParseOptions, WrongTriesAndWaitsAreBadValues) {
          "option '--retry-wait' takes a number of seconds of 0 or more, not '-1'"},
         {{"--wait", "soon"}, "option '--wait' takes a number of seconds of 0 or more, not 'soon'"},
         {{"--wait="}, "option '--wait' takes a number of seconds of 0 or more, not ''"},
+        {{"--max-time", "-1"},
+         "option '--max-time' takes a number of seconds of 0 or more, not '-1'"},
+        {{"--max-time=1h"}, "option '--max-time' takes a number of seconds of 0 or more, not '1h'"},
     };
     for (const auto& [args, error] : cases) {
         const ParsedOptions parsed = ParseOptions(args);

@@ -2,6 +2,7 @@
 // open connection, a server that closes an idle one costs no failure, and a
 // request that ended early never leaves its half-read connection to the next.
 #include "client/fetch.h"
+#include "client/fetch_limits.h"
 #include "client/service_pages.h"
 #include "engine/job.h"
 #include "engine/result_log.h"
@@ -10,6 +11,7 @@
 #include "support/delayed_cancel.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
+#include "support/scoped_fetch_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,8 @@ TEST_F(ConnectionTest, AJobOfSeveralNumbersOpensOneConnectionThroughTheProxy) {
     EXPECT_EQ(Standin().ConnectionsUsed(), 1u);
 }
 
-// A request that ends before its answer has been read to the end.
+// A request that ends before its answer has been read to the end, or whose
+// answer failed a check.
 struct EndedEarly {
     const char* name;
     const char* pathAndQuery;
@@ -138,17 +141,94 @@ TEST_P(EndedEarlyTest, TheNextRequestGoesOnANewConnectionAndGetsItsOwnAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Connections, EndedEarlyTest,
-    ::testing::Values(EndedEarly{"CancelledPdf", "/test/slow?bytes=2000000&chunk=4096&ms=20", true,
-                                 false, true, kMsgCancelled},
-                      EndedEarly{"CancelledPage", "/test/slow?bytes=2000000&chunk=4096&ms=20",
-                                 false, false, true, kMsgCancelled},
-                      EndedEarly{"ErrorStatusInPlaceOfThePdf", "/test/status?code=500&bytes=300000",
-                                 true, false, false, kMsgServerError},
-                      EndedEarly{"PdfThatCannotBeSaved", "/test/page?bytes=300000", true, true,
-                                 false, kMsgSaveFailed},
-                      EndedEarly{"PageOverTheSizeBound", "/test/page?bytes=33554433", false, false,
-                                 false, kMsgServerError}),
+    ::testing::Values(
+        EndedEarly{"CancelledPdf", "/test/slow?bytes=2000000&chunk=4096&ms=20", true, false, true,
+                   kMsgCancelled},
+        EndedEarly{"CancelledPage", "/test/slow?bytes=2000000&chunk=4096&ms=20", false, false, true,
+                   kMsgCancelled},
+        EndedEarly{"ErrorStatusInPlaceOfThePdf", "/test/status?code=500&bytes=300000", true, false,
+                   false, kMsgServerError},
+        EndedEarly{"PdfThatCannotBeSaved", "/test/page?bytes=300000", true, true, false,
+                   kMsgSaveFailed},
+        EndedEarly{"PageOverTheSizeBound", "/test/page?bytes=33554433", false, false, false,
+                   kMsgServerError},
+        EndedEarly{"ServiceErrorPage", "/test/error", false, false, false, kMsgServerError},
+        EndedEarly{"BusyServer", "/test/status?code=503&bytes=300", false, false, false,
+                   kMsgServerError},
+        EndedEarly{"ProxyWantsALogin", "/test/status?code=407&bytes=300", false, false, false,
+                   kMsgProxyLogin},
+        EndedEarly{"EmptyPage", "/test/page?bytes=0", false, false, false, kMsgConnectFailed},
+        EndedEarly{"WholeAnswerThatIsNoPdf", "/test/page?bytes=3000", true, false, false,
+                   kMsgServerError}),
     [](const ::testing::TestParamInfo<EndedEarly>& info) { return info.param.name; });
+
+// A stand-in that keeps a connection open but stops answering on it after two
+// answers, while new connections are served.
+class SilentConnectionTest : public JobTest {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        m_standin = std::make_unique<StandinServer>(Texts{"--silent-after", "2"});
+        Job().m_strProxy = m_standin->ProxyList();
+        FetchLimits limits;
+        limits.reusedSilence = 300ms;
+        limits.stallTimeout = std::chrono::seconds(1);
+        m_limits = std::make_unique<ScopedFetchLimits>(limits);
+    }
+    void TearDown() override {
+        m_limits.reset();
+        JobTest::TearDown();
+    }
+    bool FetchText(const std::string& pathAndQuery) {
+        return FetchUrl("GET", Url(pathAndQuery), "", m_text, "", false);
+    }
+    Texts Targets() const {
+        Texts targets;
+        for (const RequestRecord& request : m_standin->Requests()) {
+            targets.push_back(request.target + " on " + std::to_string(request.connection));
+        }
+        return targets;
+    }
+
+    std::unique_ptr<StandinServer> m_standin;
+    std::unique_ptr<ScopedFetchLimits> m_limits;
+    std::string m_text;
+};
+
+TEST_F(SilentConnectionTest, ARequestTheKeptConnectionNeverAnswersGoesOnceMoreOnANewOne) {
+    ASSERT_TRUE(FetchText("/test/page?bytes=1")) << Job().m_strMessage;
+    ASSERT_TRUE(FetchText("/test/page?bytes=2")) << Job().m_strMessage;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(FetchText("/test/page?bytes=3")) << Job().m_strMessage;
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(m_text, StandinTestText(3));
+    EXPECT_EQ(Targets(),
+              (Texts{Url("/test/page?bytes=1") + " on 1", Url("/test/page?bytes=2") + " on 1",
+                     Url("/test/page?bytes=3") + " on 1", Url("/test/page?bytes=3") + " on 2"}));
+    // The silence limit of the kept connection, not the stall limit.
+    EXPECT_LT(took, 900ms);
+}
+
+// On a new connection silence is not the kept connection's death: the
+// request is not sent again, and the stall limit ends it.
+TEST_F(SilentConnectionTest, ARequestOnANewConnectionIsNotSentAgain) {
+    EXPECT_FALSE(FetchText("/test/silent"));
+    EXPECT_EQ(Job().m_strMessage, kMsgConnectFailed);
+    EXPECT_EQ(Job().m_eFailure, FailureReason::TooSlow);
+    EXPECT_EQ(Targets(), Texts{Url("/test/silent") + " on 1"});
+}
+
+// An answer that has begun may have been acted on by the server: never
+// asked for twice, even on a kept connection.
+TEST_F(SilentConnectionTest, AnAnswerThatHasBegunIsNeverAskedForAgain) {
+    ASSERT_TRUE(FetchText("/test/page?bytes=1")) << Job().m_strMessage;
+    EXPECT_FALSE(FetchText("/test/stall?after=10"));
+    EXPECT_EQ(Job().m_strMessage, kMsgConnectFailed);
+    EXPECT_EQ(Job().m_eFailure, FailureReason::TooSlow);
+    EXPECT_EQ(Targets(),
+              (Texts{Url("/test/page?bytes=1") + " on 1", Url("/test/stall?after=10") + " on 1"}));
+}
 
 // A stand-in that closes connections the client still holds open.
 struct ServerCloses {

@@ -161,6 +161,72 @@ TEST_F(FetchTest, HttpErrorStatusIsNotExaminedInTextMode) {
     EXPECT_EQ(m_text.size(), 300u);
 }
 
+// The statuses that say the server is busy or failing, or that the proxy
+// wants a login, fail a page whatever its body; every other status leaves it
+// to the body.
+struct StatusCase {
+    int code;
+    bool passes;
+    const char* message;
+    FailureReason reason;
+};
+
+TEST_F(FetchTest, StatusesThatSayWhyAPageCannotComeFailItWithTheirCause) {
+    const StatusCase cases[] = {
+        {200, true, "", FailureReason::None},
+        {203, true, "", FailureReason::None},
+        {400, true, "", FailureReason::None},
+        {403, true, "", FailureReason::None},
+        {404, true, "", FailureReason::None},
+        {410, true, "", FailureReason::None},
+        {407, false, kMsgProxyLogin, FailureReason::ProxyLogin},
+        {408, false, kMsgServerError, FailureReason::ServerStatus},
+        {429, false, kMsgServerError, FailureReason::ServerStatus},
+        {500, false, kMsgServerError, FailureReason::ServerStatus},
+        {502, false, kMsgServerError, FailureReason::ServerStatus},
+        {503, false, kMsgServerError, FailureReason::ServerStatus},
+        {504, false, kMsgServerError, FailureReason::ServerStatus},
+        {599, false, kMsgServerError, FailureReason::ServerStatus},
+    };
+    for (const StatusCase& status : cases) {
+        Job().m_strMessage.clear();
+        Job().m_eFailure = FailureReason::None;
+        const std::string query = "/test/status?code=" + std::to_string(status.code) + "&bytes=300";
+        EXPECT_EQ(FetchText(query), status.passes) << status.code;
+        EXPECT_EQ(Job().m_strMessage, status.message) << status.code;
+        EXPECT_EQ(Job().m_eFailure, status.reason) << status.code;
+        // Text mode, a proxy login and a busy server alike in file mode.
+        if (!status.passes) {
+            EXPECT_FALSE(FetchFile(query, Box().File("A_3.pdf"))) << status.code;
+            EXPECT_EQ(Job().m_strMessage, status.message) << status.code;
+            EXPECT_EQ(Job().m_eFailure, status.reason) << status.code;
+        }
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+// Retry-After as seconds or as an HTTP date, kept for a further try.
+TEST_F(FetchTest, RetryAfterOfAFailedAnswerIsKept) {
+    const struct {
+        const char* value;
+        long seconds;
+    } cases[] = {
+        {"7", 7},
+        {"%2012%20", 12},
+        {"86400", 300},                                 // no more than five minutes
+        {"Wed,%2021%20Oct%202015%2007:28:00%20GMT", 0}, // long past
+        {"soon", 0},
+    };
+    for (const auto& retry : cases) {
+        EXPECT_FALSE(
+            FetchText(std::string("/test/status?code=503&bytes=10&retry-after=") + retry.value));
+        EXPECT_EQ(Job().m_nRetryAfter.count(), retry.seconds) << retry.value;
+    }
+    // A success, or a failure without one, asks for no wait.
+    EXPECT_TRUE(FetchText("/test/page?bytes=10"));
+    EXPECT_EQ(Job().m_nRetryAfter.count(), 0);
+}
+
 TEST_F(FetchTest, HttpErrorStatusIsNeverSavedAsTheDocument) {
     const std::string path = Box().File("A_2.pdf");
     Sandbox::WriteFile(path, "earlier");

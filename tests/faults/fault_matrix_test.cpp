@@ -631,6 +631,22 @@ HostileRow AwayAtTheEntry(const char* name, Away away) {
             .sessionFailed = true};
 }
 
+// The same, with a speed floor that a page dripping 320 bytes a second keeps
+// above: only the page time ends it.
+FetchLimits SlowButAboveTheFloor() {
+    FetchLimits limits = Short();
+    limits.lowSpeedBytesPerSecond = 100;
+    return limits;
+}
+
+// Short stalls with the production bound on a document's size, for a drip
+// that promises a gigabyte.
+FetchLimits ShortStallOnly() {
+    FetchLimits limits = Short();
+    limits.maxPdfBytes = FetchLimits().maxPdfBytes;
+    return limits;
+}
+
 const HostileRow kHostileRows[] = {
     // Something other than the document, whatever its type says.
     AtThePdf("NoticePageTypedAsPdf", "X-PDF-NOTICE-AS-PDF"),
@@ -649,8 +665,9 @@ const HostileRow kHostileRows[] = {
     // Transfers without end.
     AtThePdf("PdfDrippingBelowTheLowSpeed", "X-PDF-DRIP", Short()),
     AtThePdf("PdfStalledAtTheStallTimeOut", "X-PDF-STALL", Short()),
+    AtThePdf("PdfDrippingUnderTheFloorOfAKilobyte", "X-PDF-DRIP-150", ShortStallOnly()),
     AtAPage("SilentServerAtTheStallTimeOut", "X-RESULT-SILENT", kConnect, Short()),
-    AtAPage("PageSlowerThanThePageTime", "X-RESULT-DRIP", kConnect, Short()),
+    AtAPage("PageSlowerThanThePageTime", "X-RESULT-DRIP", kConnect, SlowButAboveTheFloor()),
     AtThePdf("PdfOverTheSizeBound", "SIZE-2M", Short()),
     AtThePdf("PdfWithoutEnd", "X-PDF-ENDLESS", Short()),
 

@@ -7,9 +7,9 @@
 class ScopedFetchLimits {
 public:
     explicit ScopedFetchLimits(const FetchLimits& limits) : m_saved(CurrentFetchLimits()) {
-        SetFetchLimitsForTesting(limits);
+        SetFetchLimits(limits);
     }
-    ~ScopedFetchLimits() { SetFetchLimitsForTesting(m_saved); }
+    ~ScopedFetchLimits() { SetFetchLimits(m_saved); }
 
     ScopedFetchLimits(const ScopedFetchLimits&) = delete;
     ScopedFetchLimits& operator=(const ScopedFetchLimits&) = delete;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint64_t KiB = 1024;
 
-constexpr std::array<std::pair<std::string_view, Special>, 52> kSpecials{{
+constexpr std::array<std::pair<std::string_view, Special>, 55> kSpecials{{
     {"X-MISSING", Special::Missing},
     {"X-SINGLEQUOTE", Special::SingleQuote},
     {"X-MULTI", Special::Multi},
@@ -65,6 +65,9 @@ constexpr std::array<std::pair<std::string_view, Special>, 52> kSpecials{{
     {"X-RESULT-AWAY", Special::ResultAway},
     {"X-VIEWER-AWAY", Special::ViewerAway},
     {"X-PDF-AWAY", Special::PdfAway},
+    {"X-VIEWER-UNASKED", Special::ViewerUnasked},
+    {"X-VIEWER-UNASKED-LATE", Special::ViewerUnaskedLate},
+    {"X-PDF-DRIP-150", Special::PdfDrip150},
 }};
 
 // "SIZE-<digits>" with an optional K or M; nothing for any other number.
@@ -95,9 +98,8 @@ std::optional<std::uint64_t> SizeFromNumber(std::string_view number) {
     return std::max(value * unit, kMinPdfBodySize);
 }
 
-// "X-FLAKY-<digits>", alone or followed by "-<tag>": the digits.
-unsigned FailingTriesOf(std::string_view number) {
-    constexpr std::string_view prefix = "X-FLAKY-";
+// prefix + "<digits>", alone or followed by "-<tag>": the digits.
+unsigned FailingTriesOf(std::string_view number, std::string_view prefix) {
     if (number.substr(0, prefix.size()) != prefix) {
         return 0;
     }
@@ -119,7 +121,8 @@ unsigned FailingTriesOf(std::string_view number) {
 CatalogueEntry Catalogue::LookUp(const std::string& number) const {
     CatalogueEntry entry;
     entry.pdfSize = SizeFromNumber(number).value_or(m_defaultPdfSize);
-    entry.failingTries = FailingTriesOf(number);
+    entry.failingTries = FailingTriesOf(number, "X-FLAKY-");
+    entry.busySearches = FailingTriesOf(number, "X-BUSY-");
     for (const auto& [name, special] : kSpecials) {
         if (number == name) {
             entry.special = special;
@@ -138,6 +141,9 @@ CatalogueEntry Catalogue::LookUp(const std::string& number) const {
         break;
     case Special::PdfEndless:
         entry.pdfSize = std::uint64_t{1} << 60;
+        break;
+    case Special::PdfDrip150:
+        entry.pdfSize = KiB * KiB * KiB;
         break;
     default:
         break;

@@ -54,6 +54,12 @@
 //                     non-ASCII letter; the viewer page answers only when it arrives intact
 //   X-PATH-ODD        the result path carries a query with those characters; the
 //                     result page answers only when it arrives intact
+//   X-VIEWER-UNASKED  300 ms after the viewer page, an answer nobody asked for (the
+//                     PDF of X-UNASKED), with the answer to the request that came
+//                     meanwhile right behind it in the same write
+//   X-VIEWER-UNASKED-LATE  the same, with the true answer held back 300 ms, so that
+//                     it comes as the answer to the client's next request
+//   X-PDF-DRIP-150    PDF announced as 1 GiB, sent 15 bytes every 100 ms (150 B/s)
 //   X-SEARCH-AWAY, X-RESULT-AWAY, X-VIEWER-AWAY, X-PDF-AWAY
 //                     that request answers 302 to <away base>/search.html,
 //                     result.html, viewer.html or document.pdf (another scheme)
@@ -64,6 +70,8 @@
 //   X-FLAKY-<n>, X-FLAKY-<n>-<tag>   the first n PDF requests of that exact number
 //                     are reset after half the body, later ones get the whole PDF;
 //                     a tag of one's own starts a fresh count
+//   X-BUSY-<n>, X-BUSY-<n>-<tag>     the first n searches of that exact number
+//                     are answered 503 Service Unavailable with Retry-After: 1
 //
 // Numbers may hold '/', blanks or any other byte; they are found as usual.
 #pragma once
@@ -126,12 +134,16 @@ enum class Special {
     ResultAway,
     ViewerAway,
     PdfAway,
+    ViewerUnasked,
+    ViewerUnaskedLate,
+    PdfDrip150,
 };
 
 struct CatalogueEntry {
     Special special = Special::None;
     std::uint64_t pdfSize = 0;
     unsigned failingTries = 0; // PDF requests that fail before one succeeds
+    unsigned busySearches = 0; // searches answered 503 before one is served
 };
 
 // One document: its kind code and its number as the client means it.

@@ -279,6 +279,25 @@ bool Connection::Answer(const HttpResponse& response, bool keepAlive) {
     return keepAlive;
 }
 
+std::string Connection::WholeAnswer(const HttpResponse& response, bool keepAlive) const {
+    std::string bytes = ResponseHead(response, keepAlive);
+    if (!response.fill) {
+        return bytes + response.body;
+    }
+    const std::size_t head = bytes.size();
+    bytes.resize(head + static_cast<std::size_t>(response.fillSize));
+    response.fill(0, bytes.data() + head, static_cast<std::size_t>(response.fillSize));
+    return bytes;
+}
+
+bool Connection::SendRaw(const std::string& bytes) {
+    if (SendAll(bytes.data(), bytes.size())) {
+        return true;
+    }
+    End(Ending::Leave);
+    return false;
+}
+
 void Connection::AnswerBadRequest() {
     HttpResponse response;
     response.status = 400;

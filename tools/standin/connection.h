@@ -40,6 +40,12 @@ public:
     // itself is closed by the destructor.
     bool Answer(const HttpResponse& response, bool keepAlive);
 
+    // The answer's head and whole body as bytes, to be sent as they are;
+    // for answers that go out whole, with their length announced.
+    std::string WholeAnswer(const HttpResponse& response, bool keepAlive) const;
+    // Sends bytes as they are; false when the connection has failed.
+    bool SendRaw(const std::string& bytes);
+
     // An answer for a request that could not be read; ends the connection.
     void AnswerBadRequest();
 

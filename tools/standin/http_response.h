@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,12 @@ struct HttpResponse {
     BodyFill fill; // large bodies, generated block by block
     std::uint64_t fillSize = 0;
     Delivery delivery;
+    // An answer nobody asked for, sent unaskedAfterMs after this one on the
+    // connection kept open; the answer to a request that came meanwhile
+    // follows it in the same write, or heldMs later.
+    std::shared_ptr<const HttpResponse> unasked;
+    int unaskedAfterMs = 0;
+    int heldMs = 0;
 
     std::uint64_t BodySize() const { return fill ? fillSize : body.size(); }
 };

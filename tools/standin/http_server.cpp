@@ -122,9 +122,12 @@ void HttpServer::AcceptLoop() {
             break;
         }
         // Head and body go out as separate sends: without this the body of a
-        // small answer would wait for the client's acknowledgement of the head.
-        const int on = 1;
-        setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        // small answer would wait for the client's acknowledgement of the head,
+        // which is what --split-writes is for.
+        if (!m_settings.splitWrites) {
+            const int on = 1;
+            setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        }
         m_openFds.insert(fd.Get());
         ++m_running;
         const std::uint64_t number = ++m_accepted;
@@ -173,11 +176,46 @@ void HttpServer::ServeRequests(Connection& connection, std::uint64_t number) {
         }
         request.connection = number;
         const HttpResponse response = m_handler(request);
+        if (m_settings.silentAfter > 0 && answered >= m_settings.silentAfter) {
+            // As a server or proxy that keeps the connection but has stopped
+            // serving it: the request is taken, and nothing comes back.
+            HttpResponse silence;
+            silence.delivery.mode = Delivery::Mode::Silent;
+            connection.Answer(silence, false);
+            return;
+        }
         if (m_settings.delayMs > 0 && !connection.Pause(m_settings.delayMs)) {
             return;
         }
-        if (!connection.Answer(response, ClientKeepsAlive(request))) {
+        const bool keepAlive = ClientKeepsAlive(request);
+        if (!connection.Answer(response, keepAlive)) {
+            return;
+        }
+        if (response.unasked && !SendUnasked(connection, response, number)) {
             return;
         }
     }
+}
+
+bool HttpServer::SendUnasked(Connection& connection, const HttpResponse& response,
+                             std::uint64_t number) {
+    if (!connection.Pause(response.unaskedAfterMs)) {
+        return false;
+    }
+    std::string bytes = connection.WholeAnswer(*response.unasked, true);
+    // The client's next request has come meanwhile: its true answer follows
+    // the unasked one, at once in the same write as a server's queue would
+    // send them, or held back as by a slower part of the server.
+    HttpRequest next;
+    if (connection.ReadRequest(std::chrono::milliseconds(20), next) !=
+        Connection::Arrival::Request) {
+        return connection.SendRaw(bytes);
+    }
+    next.connection = number;
+    const std::string answer = connection.WholeAnswer(m_handler(next), true);
+    if (response.heldMs == 0) {
+        return connection.SendRaw(bytes + answer);
+    }
+    return connection.SendRaw(bytes) && connection.Pause(response.heldMs) &&
+           connection.SendRaw(answer);
 }

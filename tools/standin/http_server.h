@@ -25,6 +25,8 @@ struct ServerSettings {
     int delayMs = 0;                   // wait before every answer
     int idleMs = 5000;                 // how long an open connection waits for its next request
     int dropAfter = 0; // >0: after that many answers, the next request on the connection is dropped
+    int silentAfter = 0;      // >0: after that many answers, requests on the connection get none
+    bool splitWrites = false; // Nagle's rule stays on: head and body go out as two writes
 };
 
 // A listening TCP socket on the IPv4 address and port (0: a free port);
@@ -53,6 +55,10 @@ private:
     void AcceptLoop();
     void Serve(UniqueFd fd, std::uint64_t number);
     void ServeRequests(Connection& connection, std::uint64_t number);
+    // Sends response's answer nobody asked for once its time has come, with
+    // the answer of a request that came meanwhile right behind it. False
+    // when the connection has ended.
+    bool SendUnasked(Connection& connection, const HttpResponse& response, std::uint64_t number);
 
     const ServerSettings m_settings;
     Handler m_handler;

@@ -31,6 +31,11 @@ constexpr std::uint64_t kHugePageBytes = 256ULL * 1024 * 1024;
 // X-RESULT-DRIP: the page is padded to about this size.
 constexpr std::size_t kDripPageBytes = 4096;
 
+// What X-VIEWER-UNASKED sends unasked, and when: long enough after the viewer
+// page for the client's PDF request to be on its way.
+constexpr char kUnaskedNumber[] = "X-UNASKED";
+constexpr int kUnaskedAfterMs = 300;
+
 // X-MID-ODD and X-PATH-ODD: bytes that change or cut a request when they go
 // into an address unencoded. No '"', which would end the value in the page,
 // and no '%' with two hex digits, which stands for an escape already made.
@@ -203,9 +208,10 @@ std::optional<HttpResponse> IpdlService::AnswerDocument(const HttpRequest& reque
     return std::nullopt;
 }
 
-bool IpdlService::FailsThisTry(const std::string& number, unsigned failing) const {
+bool IpdlService::FailsThisTry(const std::string& kind, const std::string& number,
+                               unsigned failing) const {
     const std::lock_guard lock(m_triesMutex);
-    return ++m_pdfTries[number] <= failing;
+    return ++m_pdfTries[kind + "\n" + number] <= failing;
 }
 
 HttpResponse IpdlService::Notice() const {
@@ -260,7 +266,15 @@ HttpResponse IpdlService::Search(const HttpRequest& request) const {
         return Notice();
     }
     const std::string caption = Caption(document);
-    switch (m_catalogue.LookUp(document.number).special) {
+    const CatalogueEntry entry = m_catalogue.LookUp(document.number);
+    if (entry.busySearches > 0 && FailsThisTry("search", document.number, entry.busySearches)) {
+        HttpResponse busy = Page(PlainPage("Service Unavailable",
+                                           "<P>The server is busy. Please come back soon.</P>\r\n"),
+                                 503);
+        busy.headers.emplace_back("Retry-After", "1");
+        return busy;
+    }
+    switch (entry.special) {
     case Special::SearchError:
         return Page(ErrorPage());
     case Special::SearchNotice:
@@ -382,8 +396,18 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
         return Away("viewer.html");
     }
     const std::string link = "tjcontentdb.ipdl?N0000=502&N0001=" + DocumentToken(*document);
-    return Page(ViewerPage(Caption(*document), link,
-                           special == Special::NoLink ? PathQuoting::Single : PathQuoting::Double));
+    HttpResponse response =
+        Page(ViewerPage(Caption(*document), link,
+                        special == Special::NoLink ? PathQuoting::Single : PathQuoting::Double));
+    if (special == Special::ViewerUnasked || special == Special::ViewerUnaskedLate) {
+        auto unasked = std::make_shared<HttpResponse>();
+        unasked->contentType = "application/pdf";
+        unasked->body = PdfBody(document->code, kUnaskedNumber, m_catalogue.LookUp("").pdfSize);
+        response.unasked = std::move(unasked);
+        response.unaskedAfterMs = kUnaskedAfterMs;
+        response.heldMs = special == Special::ViewerUnaskedLate ? kUnaskedAfterMs : 0;
+    }
+    return response;
 }
 
 HttpResponse IpdlService::Content(const HttpRequest& request) const {
@@ -475,13 +499,16 @@ HttpResponse IpdlService::Content(const HttpRequest& request) const {
     case Special::PdfDrip:
         response.delivery = {Delivery::Mode::Paced, 0, 1, 1000};
         break;
+    case Special::PdfDrip150:
+        response.delivery = {Delivery::Mode::Paced, 0, 15, 100};
+        break;
     case Special::PdfEndless:
         response.delivery.announced = false;
         break;
     default:
         break;
     }
-    if (entry.failingTries > 0 && FailsThisTry(document->number, entry.failingTries)) {
+    if (entry.failingTries > 0 && FailsThisTry("pdf", document->number, entry.failingTries)) {
         response.delivery = {Delivery::Mode::ResetAfter, response.fillSize / 2, 0, 0};
     }
     return response;

@@ -39,7 +39,9 @@ private:
     HttpResponse Notice() const;
     // Counts a PDF request of number; true while it is one of the first
     // `failing` ones.
-    bool FailsThisTry(const std::string& number, unsigned failing) const;
+    // Counts a request of kind ("pdf", "search") for number: whether it is
+    // one of the first `failing`.
+    bool FailsThisTry(const std::string& kind, const std::string& number, unsigned failing) const;
     HttpResponse Away(const std::string& file) const;
     bool HasSession(const HttpRequest& request) const;
     std::string SessionCookie(const HttpRequest& request);

@@ -31,13 +31,16 @@ int main(int argc, char** argv) {
         IpdlService service(options->serviceHost, options->documentHost, catalogue, sessions,
                             options->entryPage, options->awayBase);
         const TestEndpoints tests(options->serviceHost);
-        Router router(options->serviceHost, options->documentHost, log, service, tests);
+        Router router(options->serviceHost, options->documentHost, log, service, tests,
+                      options->proxyLogin);
         ServerSettings settings;
         settings.address = options->address;
         settings.port = options->port;
         settings.delayMs = options->delayMs;
         settings.idleMs = options->idleMs;
         settings.dropAfter = options->dropAfter;
+        settings.silentAfter = options->silentAfter;
+        settings.splitWrites = options->splitWrites;
         const HttpServer server(
             settings, [&router](const HttpRequest& request) { return router.Answer(request); });
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-// Ten minutes for a wait, as many answers for --drop-after: more than any test
+// Ten minutes for a wait, as many answers for --drop-after or --silent-after: more than any test
 // or benchmark needs.
 constexpr std::uint64_t kMaxSetting = 600000;
 
@@ -23,6 +23,14 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
         if (name == "--help" || name == "-h") {
             error.clear();
             return std::nullopt;
+        }
+        if (name == "--split-writes") {
+            options.splitWrites = true;
+            continue;
+        }
+        if (name == "--proxy-login") {
+            options.proxyLogin = true;
+            continue;
         }
         if (i + 1 == args.size()) {
             error = "unknown option or missing value: " + name;
@@ -52,7 +60,8 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
             options.pdfSize = *size;
         } else if (name == "--address") {
             options.address = value;
-        } else if (name == "--delay-ms" || name == "--idle-ms" || name == "--drop-after") {
+        } else if (name == "--delay-ms" || name == "--idle-ms" || name == "--drop-after" ||
+                   name == "--silent-after") {
             const auto number = DecimalOption(value);
             if (!number || *number > kMaxSetting) {
                 error = name + " needs a number from 0 to " + std::to_string(kMaxSetting);
@@ -63,8 +72,10 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
                 options.delayMs = count;
             } else if (name == "--idle-ms") {
                 options.idleMs = count;
-            } else {
+            } else if (name == "--drop-after") {
                 options.dropAfter = count;
+            } else {
+                options.silentAfter = count;
             }
         } else if (name == "--entry-page" && (value == "normal" || value == "notice" ||
                                               value == "error" || value == "away")) {

@@ -20,6 +20,9 @@ struct StandinOptions {
     int delayMs = 0;                   // wait before every answer
     int idleMs = 5000;                 // how long an open connection waits for its next request
     int dropAfter = 0;                 // >0: answers per connection before one is dropped
+    int silentAfter = 0;               // >0: answers per connection after which it answers no more
+    bool splitWrites = false;          // Nagle's rule on, head and body in two writes
+    bool proxyLogin = false;           // every request answered 407, as a proxy that wants a login
 };
 
 // The options of args (without the program name), the hosts defaulting to
@@ -34,4 +37,5 @@ inline constexpr char kUsage[] =
     "                         [--log FILE] [--pdf-size BYTES]\n"
     "                         [--entry-page normal|notice|error|away] [--away-base URL]\n"
     "                         [--address IPV4] [--delay-ms N] [--idle-ms N]\n"
-    "                         [--drop-after N]\n";
+    "                         [--drop-after N] [--silent-after N] [--split-writes]\n"
+    "                         [--proxy-login]\n";

@@ -20,12 +20,21 @@ HttpResponse NotFound(const std::string& why) {
 } // namespace
 
 Router::Router(std::string serviceHost, std::string documentHost, RequestLog& log,
-               IpdlService& service, const TestEndpoints& tests)
+               IpdlService& service, const TestEndpoints& tests, bool proxyLogin)
     : m_serviceHost(ToLower(serviceHost)), m_documentHost(ToLower(documentHost)), m_log(log),
-      m_service(service), m_tests(tests) {}
+      m_service(service), m_tests(tests), m_proxyLogin(proxyLogin) {}
 
 HttpResponse Router::Answer(const HttpRequest& request) {
     m_log.Record(request);
+
+    if (m_proxyLogin) {
+        HttpResponse response;
+        response.status = 407;
+        response.headers.emplace_back("Proxy-Authenticate", "Basic realm=\"proxy\"");
+        response.body = PlainPage("Proxy Authentication Required",
+                                  "<P>Please sign in to use this proxy.</P>\r\n");
+        return response;
+    }
 
     if (request.absoluteForm && request.scheme != "http") {
         return NotFound("The stand-in serves http addresses only.");

@@ -13,8 +13,9 @@
 
 class Router {
 public:
+    // proxyLogin: every request is answered as by a proxy that wants a login.
     Router(std::string serviceHost, std::string documentHost, RequestLog& log, IpdlService& service,
-           const TestEndpoints& tests);
+           const TestEndpoints& tests, bool proxyLogin = false);
 
     HttpResponse Answer(const HttpRequest& request);
 
@@ -24,4 +25,5 @@ private:
     RequestLog& m_log;
     IpdlService& m_service;
     const TestEndpoints& m_tests;
+    bool m_proxyLogin;
 };

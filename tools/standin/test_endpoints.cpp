@@ -175,7 +175,14 @@ HttpResponse TestEndpoints::Answer(const HttpRequest& request) const {
         if (!code || *code < 200 || *code > 599 || !bytes) {
             return BadRequest("status needs code=200..599 and bytes=N");
         }
-        return Text(*bytes, static_cast<int>(*code));
+        HttpResponse response = Text(*bytes, static_cast<int>(*code));
+        if (const std::optional<std::string> wait = QueryValue(request.query, "retry-after")) {
+            if (wait->find_first_of("\r\n") != std::string::npos) {
+                return BadRequest("retry-after may not hold a line end");
+            }
+            response.headers.emplace_back("Retry-After", *wait);
+        }
+        return response;
     }
     if (name == "cut" || name == "reset") {
         const auto bytes = Count(request, "bytes");

@@ -1,0 +1,89 @@
+#include "client/exchange.h"
+
+#include "client/fetch_messages.h"
+#include "client/process_http_state.h"
+#include "client/send_request.h"
+#include "client/trace.h"
+#include "client/url.h"
+#include "engine/job.h"
+#include "settings.h"
+
+#include <curl/curl.h>
+
+std::optional<std::string> ExchangeAnswer::Header(std::string_view name) const {
+    for (const std::string& line : headers) {
+        const std::size_t colon = line.find(':');
+        if (colon != name.size() || !curl_strnequal(line.data(), name.data(), name.size())) {
+            continue;
+        }
+        std::string_view value = std::string_view(line).substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+            value.remove_prefix(1);
+        }
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
+            value.remove_suffix(1);
+        }
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+ExchangeAnswer Failed(FailureReason reason, std::string message) {
+    ExchangeAnswer answer;
+    answer.failure = reason;
+    answer.message = std::move(message);
+    return answer;
+}
+
+} // namespace
+
+ExchangeAnswer Exchange(const ExchangeRequest& request) {
+    const std::optional<std::string> address = CanonicalUrl(request.url);
+    TraceRequest(address.value_or(request.url));
+    if (g_bCancelRequested) {
+        return Failed(FailureReason::Cancelled, kMsgCancelled);
+    }
+    if (!address) {
+        return Failed(FailureReason::NoConnection, kMsgConnectFailed);
+    }
+    RequestSpec spec;
+    spec.verb = request.verb;
+    spec.url = *address;
+    spec.body = request.body;
+    spec.headers = request.headers;
+    spec.userAgent = std::string(ProductTitle) + "/" + ProductVersion;
+    spec.judgeStatus = false;
+    spec.caFile = request.caFile;
+
+    ExchangeAnswer answer;
+    const bool sent = SendRequest(
+        spec, CurrentFetchLimits(), answer.body, [&](Transfer& transfer, CURLcode code, bool) {
+            answer.retryAfter = transfer.RetryAfter();
+            if (code == CURLE_OK && g_bCancelRequested) {
+                answer.failure = FailureReason::Cancelled;
+                answer.message = kMsgCancelled;
+            } else if (const std::optional<TransferFailure>& failure = transfer.Failure()) {
+                answer.failure = failure->reason;
+                answer.message = failure->message;
+            } else if (code != CURLE_OK) {
+                answer.failure = ReasonOf(code);
+                answer.message = kMsgConnectFailed;
+            } else {
+                answer.status = transfer.Status();
+                answer.headers = transfer.AnswerHeaders();
+                if (ProcessHttpState::HasUnaskedBytes(transfer.Connection())) {
+                    ProcessHttpState::Discard(transfer.Connection(), "more came than its answer");
+                }
+            }
+            return Verdict::Done;
+        });
+    if (!sent) {
+        return Failed(FailureReason::NoConnection, kMsgConnectFailed);
+    }
+    if (!answer.Received()) {
+        answer.body.clear();
+    }
+    return answer;
+}

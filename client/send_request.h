@@ -1,0 +1,47 @@
+// Sending one request and reading its answer through a Transfer, shared by
+// the first service's fetcher (fetch.h) and the exchanges of other services
+// (exchange.h): the handle's options, the proxy of the current job, the
+// limits, and the one further try on a new connection that a kept connection
+// which never answered earns.
+#pragma once
+
+#include "client/fetch_limits.h"
+#include "client/transfer.h"
+
+#include <curl/curl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct RequestSpec {
+    std::string verb = "GET";
+    std::string url; // as it goes out (canonical)
+    std::string body;
+    std::vector<std::string> headers; // "Name: value" lines beyond what HTTP needs
+    std::string userAgent;
+    bool toFile = false;
+    std::string filePath; // file mode only
+    // The transfer judges the status (busy or failing servers, and error
+    // statuses in place of a document); otherwise every status is handed back.
+    bool judgeStatus = true;
+    std::string caFile; // https: the certificate authorities to trust; empty: the system's
+};
+
+// What the caller makes of one try once its transfer has ended.
+enum class Verdict {
+    Done,
+    SendAgain, // on a new connection; granted once, on a try over a kept connection
+};
+using Judge = std::function<Verdict(Transfer& transfer, CURLcode code, bool fresh)>;
+
+// Sends spec for the current job g_pJob within limits, the body into text
+// (text mode) or spec.filePath, and hands each try to judge. A try that went
+// out on a kept connection and got no byte of its answer in time is sent
+// once more on a new connection without asking judge. False, with judge never
+// called, when no handle could be had.
+[[nodiscard]] bool SendRequest(const RequestSpec& spec, const FetchLimits& limits,
+                               std::string& text, const Judge& judge);
+
+// How a transfer that our callbacks did not end ended.
+FailureReason ReasonOf(CURLcode code);
