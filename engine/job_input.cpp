@@ -59,8 +59,8 @@ std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
     return text.substr(0, kept);
 }
 
-// Numbers copied out of Japanese documents come in full-width forms and with
-// dashes that the service does not take for "-".
+} // namespace
+
 std::string FoldToAscii(std::string_view text) {
     std::string folded;
     folded.reserve(text.size());
@@ -78,8 +78,6 @@ std::string FoldToAscii(std::string_view text) {
     }
     return folded;
 }
-
-} // namespace
 
 bool AddNumberText(std::string_view text, std::vector<std::string>& numbers,
                    std::size_t maxNumbers) {

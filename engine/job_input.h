@@ -44,6 +44,12 @@ struct CheckedInput {
     std::string refusal;           // the message for the user
 };
 
+// Numbers copied out of Japanese documents come in full-width forms and with
+// dashes that a service does not take for "-": full-width ASCII forms
+// (U+FF01..U+FF5E) become ASCII, dash-like characters '-'; everything else,
+// bytes outside well-formed UTF-8 included, stays as it is.
+std::string FoldToAscii(std::string_view text);
+
 // Adds the number that the text of one line gives, if any: the text up to a
 // zero byte, trailing white space (any Unicode white space) removed, leading
 // kept, full-width ASCII forms and dash-like characters folded to ASCII; a

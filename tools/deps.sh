@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkgconf                        # building
     qt6-base-dev libcurl4-openssl-dev libboost-regex-dev # the libraries
+    libpugixml-dev nlohmann-json3-dev libqpdf-dev        # the second service's XML, JSON, PDF joining
+    libssl-dev openssl                                   # its stand-in's HTTPS, the test certificate
     libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
     xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
     curl                                                 # bench/run.sh's yardstick

@@ -8,6 +8,10 @@ struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
 struct Reading {
     ProbeAnswer& answer;
     std::size_t limit;
@@ -45,6 +49,17 @@ bool ProbeAnswer::HasHeaderNamed(const std::string& name) const {
     });
 }
 
+std::string ProbeAnswer::HeaderValue(const std::string& name) const {
+    for (const std::string& line : headers) {
+        if (line.size() > name.size() && line[name.size()] == ':' &&
+            curl_strnequal(line.c_str(), name.c_str(), name.size())) {
+            const std::size_t first = line.find_first_not_of(' ', name.size() + 1);
+            return first == std::string::npos ? std::string() : line.substr(first);
+        }
+    }
+    return {};
+}
+
 HttpProbe::HttpProbe(std::string proxyUrl)
     : m_proxyUrl(std::move(proxyUrl)), m_share(curl_share_init()) {
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
@@ -55,10 +70,33 @@ HttpProbe::~HttpProbe() {
 }
 
 ProbeAnswer HttpProbe::Get(const std::string& url, std::size_t limit) const {
+    return Perform("GET", url, {}, {}, limit);
+}
+
+ProbeAnswer HttpProbe::Send(const std::string& method, const std::string& url,
+                            const std::vector<std::string>& headers,
+                            const std::string& body) const {
+    return Perform(method, url, headers, body, std::numeric_limits<std::size_t>::max());
+}
+
+ProbeAnswer HttpProbe::Perform(const std::string& method, const std::string& url,
+                               const std::vector<std::string>& headers, const std::string& body,
+                               std::size_t limit) const {
     ProbeAnswer answer;
     Reading reading{answer, limit};
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    std::unique_ptr<curl_slist, ListDeleter> list;
+    for (const std::string& header : headers) {
+        list.reset(curl_slist_append(list.release(), header.c_str()));
+    }
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    if (method == "POST") {
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    } else if (method != "GET") {
+        curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, list.get());
     curl_easy_setopt(curl.get(), CURLOPT_PROXY, m_proxyUrl.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "");
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);

@@ -21,10 +21,14 @@ struct ProbeAnswer {
     bool HasHeader(const std::string& line) const;
     // Whether any header line begins with this name and a colon.
     bool HasHeaderNamed(const std::string& name) const;
+    // The value of the first header line of that name, without the blanks
+    // around it; empty when there is none.
+    std::string HeaderValue(const std::string& name) const;
 };
 
-// Requests through one proxy (the stand-in) and keeps the cookies it is given
-// for later requests of the same probe, as the client's session does.
+// Requests through one proxy (the stand-in; an empty text: straight to the
+// address) and keeps the cookies it is given for later requests of the same
+// probe, as the client's session does.
 class HttpProbe {
 public:
     explicit HttpProbe(std::string proxyUrl);
@@ -38,7 +42,16 @@ public:
     ProbeAnswer Get(const std::string& url,
                     std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
+    // Any method, with these header lines ("Name: value") and, for a POST,
+    // this body.
+    ProbeAnswer Send(const std::string& method, const std::string& url,
+                     const std::vector<std::string>& headers, const std::string& body = {}) const;
+
 private:
+    ProbeAnswer Perform(const std::string& method, const std::string& url,
+                        const std::vector<std::string>& headers, const std::string& body,
+                        std::size_t limit) const;
+
     std::string m_proxyUrl;
     CURLSH* m_share;
 };

@@ -1,158 +1,21 @@
 #include "support/standin.h"
 
-#include "files/unique_fd.h"
 #include "tools/standin/pdf_body.h"
 #include "tools/standin/test_endpoints.h"
 #include "tools/standin/test_text.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <stdexcept>
-#include <thread>
-
-extern char** environ;
-
-namespace {
-
-constexpr auto kStartLimit = std::chrono::seconds(10);
-constexpr auto kStopLimit = std::chrono::seconds(10);
-constexpr char kListening[] = "listening on 127.0.0.1:";
-
-std::string TempDir() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
-
-// A new empty file for the log; its name is returned.
-std::string CreateLogFile() {
-    std::string path = TempDir() + "/quillmere-standin-XXXXXX.log";
-    const int fd = mkstemps(path.data(), 4);
-    if (fd < 0) {
-        throw std::runtime_error("cannot create the stand-in's log file in " + TempDir() + ": " +
-                                 std::strerror(errno));
-    }
-    close(fd);
-    return path;
-}
-
-// Reads the stand-in's first line from fd until the deadline.
-std::string ReadFirstLine(int fd, std::chrono::steady_clock::time_point deadline) {
-    std::string line;
-    while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        pollfd entry{fd, POLLIN, 0};
-        const int ready = poll(&entry, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        if (ready <= 0) {
-            break;
-        }
-        char buffer[256];
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) {
-            break;
-        }
-        line.append(buffer, static_cast<std::size_t>(got));
-    }
-    return line.substr(0, line.find('\n'));
-}
-
-} // namespace
 
 StandinServer::StandinServer(const std::vector<std::string>& extraArgs)
-    : m_logPath(CreateLogFile()) {
-    std::vector<std::string> args{QUILLMERE_STANDIN_PATH, "--port", "0", "--log", m_logPath};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-    }
-    const UniqueFd readEnd(pipeFds[0]);
-    UniqueFd writeEnd(pipeFds[1]);
-    const pid_t parent = getpid();
-
-    m_pid = fork();
-    if (m_pid < 0) {
-        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    }
-    if (m_pid == 0) {
-        // Only async-signal-safe calls between fork and exec. The stand-in
-        // must not outlive a test program that crashes.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent || dup2(writeEnd.Get(), STDOUT_FILENO) < 0) {
-            _exit(127);
-        }
-        execve(argv[0], argv.data(), environ);
-        _exit(127);
-    }
-    writeEnd = UniqueFd();
-
-    const std::string line =
-        ReadFirstLine(readEnd.Get(), std::chrono::steady_clock::now() + kStartLimit);
-    if (line.rfind(kListening, 0) == 0) {
-        m_port = std::atoi(line.c_str() + sizeof kListening - 1);
-    }
-    if (m_port <= 0) {
-        Stop();
-        unlink(m_logPath.c_str());
-        throw std::runtime_error(std::string("the stand-in ") + QUILLMERE_STANDIN_PATH +
-                                 " did not report \"" + kListening +
-                                 "PORT\" within 10 s; it said: \"" + line + "\"");
-    }
-}
-
-StandinServer::~StandinServer() {
-    Stop();
-    unlink(m_logPath.c_str());
-}
-
-void StandinServer::Stop() {
-    if (m_pid <= 0) {
-        return;
-    }
-    kill(m_pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kStopLimit;
-    int status = 0;
-    while (waitpid(m_pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    m_pid = -1;
-}
+    : m_process(QUILLMERE_STANDIN_PATH, extraArgs) {}
 
 std::string StandinServer::ProxyList() const {
-    return "HTTP=HTTP://127.0.0.1:" + std::to_string(m_port);
+    return "HTTP=HTTP://127.0.0.1:" + std::to_string(m_process.Port());
 }
 
 std::string StandinServer::ProxyUrl() const {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return "http://127.0.0.1:" + std::to_string(m_process.Port());
 }
 
 std::string StandinServer::TestUrl(const std::string& pathAndQuery) const {
@@ -161,22 +24,9 @@ std::string StandinServer::TestUrl(const std::string& pathAndQuery) const {
 
 std::vector<RequestRecord> StandinServer::Requests() const {
     std::vector<RequestRecord> records;
-    std::ifstream log(m_logPath, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    // Only complete lines: a request being logged right now comes next time.
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = text.substr(start, end - start);
+    for (const std::string& line : m_process.LogLines()) {
         // target TAB cookie TAB user agent TAB connection
-        std::vector<std::string> fields;
-        std::size_t from = 0;
-        for (std::size_t tab;
-             fields.size() < 3 && (tab = line.find('\t', from)) != std::string::npos;
-             from = tab + 1) {
-            fields.push_back(line.substr(from, tab - from));
-        }
-        fields.push_back(line.substr(from));
-        fields.resize(4);
+        const std::vector<std::string> fields = LogFields(line, 4);
         RequestRecord record;
         record.target = fields[0];
         record.cookie = fields[1];
@@ -196,10 +46,7 @@ std::size_t StandinServer::ConnectionsUsed() const {
 }
 
 void StandinServer::ClearRequests() {
-    // The stand-in appends, so its next line goes to the start again.
-    if (truncate(m_logPath.c_str(), 0) != 0) {
-        throw std::runtime_error("cannot empty " + m_logPath + ": " + std::strerror(errno));
-    }
+    m_process.ClearLog();
 }
 
 std::string StandinTestText(std::size_t bytes) {

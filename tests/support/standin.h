@@ -2,9 +2,10 @@
 // request log, stopped when the object goes.
 #pragma once
 
+#include "support/standin_process.h"
+
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // One line of the stand-in's request log.
@@ -19,20 +20,13 @@ struct RequestRecord {
 
 class StandinServer {
 public:
-    // Starts QUILLMERE_STANDIN_PATH with "--port 0 --log <temporary file>" and
-    // extraArgs, and waits (10 s at most) for it to listen. Throws
-    // std::runtime_error, which fails the test, when it does not. Create it on
-    // the test's main thread: the stand-in is stopped when the thread that
-    // started it ends.
+    // Starts QUILLMERE_STANDIN_PATH as StandinProcess does, with extraArgs.
     explicit StandinServer(const std::vector<std::string>& extraArgs = {});
-    // Stops the stand-in (SIGTERM, SIGKILL if it does not end) and removes
-    // its log.
-    ~StandinServer();
 
     StandinServer(const StandinServer&) = delete;
     StandinServer& operator=(const StandinServer&) = delete;
 
-    int Port() const { return m_port; }
+    int Port() const { return m_process.Port(); }
     // A job's proxy list for the stand-in: "HTTP=HTTP://127.0.0.1:PORT".
     std::string ProxyList() const;
     // "http://127.0.0.1:PORT", as libcurl or curl -x take a proxy.
@@ -49,14 +43,10 @@ public:
     // ClearRequests came on.
     std::size_t ConnectionsUsed() const;
 
-    const std::string& LogPath() const { return m_logPath; }
+    const std::string& LogPath() const { return m_process.LogPath(); }
 
 private:
-    void Stop();
-
-    pid_t m_pid = -1;
-    int m_port = 0;
-    std::string m_logPath;
+    StandinProcess m_process;
 };
 
 // What a /test/page?bytes=N answer holds.

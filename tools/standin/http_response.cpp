@@ -20,6 +20,8 @@ const char* ReasonPhrase(int status) {
         return "Temporary Redirect";
     case 400:
         return "Bad Request";
+    case 401:
+        return "Unauthorized";
     case 403:
         return "Forbidden";
     case 404:

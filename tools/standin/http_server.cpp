@@ -59,28 +59,32 @@ bool ClientKeepsAlive(const HttpRequest& request) {
 
 } // namespace
 
-HttpServer::HttpServer(const ServerSettings& settings, Handler handler)
-    : m_settings(settings), m_handler(std::move(handler)) {
-    m_listenFd = UniqueFd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!m_listenFd) {
+UniqueFd ListenOn(const std::string& address, int port, int& boundPort) {
+    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd) {
         throw SystemError("socket");
     }
     const int on = 1;
-    setsockopt(m_listenFd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(settings.port));
-    if (inet_pton(AF_INET, settings.address.c_str(), &address.sin_addr) != 1) {
-        throw std::runtime_error("not an IPv4 address: " + settings.address);
+    setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in socketAddress{};
+    socketAddress.sin_family = AF_INET;
+    socketAddress.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (inet_pton(AF_INET, address.c_str(), &socketAddress.sin_addr) != 1) {
+        throw std::runtime_error("not an IPv4 address: " + address);
     }
-    if (bind(m_listenFd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listenFd.Get(), SOMAXCONN) != 0) {
-        throw SystemError("cannot listen on " + settings.address + ":" +
-                          std::to_string(settings.port));
+    if (bind(fd.Get(), reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress) != 0 ||
+        listen(fd.Get(), SOMAXCONN) != 0) {
+        throw SystemError("cannot listen on " + address + ":" + std::to_string(port));
     }
-    socklen_t length = sizeof address;
-    getsockname(m_listenFd.Get(), reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    socklen_t length = sizeof socketAddress;
+    getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&socketAddress), &length);
+    boundPort = ntohs(socketAddress.sin_port);
+    return fd;
+}
+
+HttpServer::HttpServer(const ServerSettings& settings, Handler handler)
+    : m_settings(settings), m_handler(std::move(handler)) {
+    m_listenFd = ListenOn(settings.address, settings.port, m_port);
 
     m_wakeFd = UniqueFd(eventfd(0, EFD_CLOEXEC));
     if (!m_wakeFd) {

@@ -29,6 +29,11 @@ struct ServerSettings {
     bool splitWrites = false; // Nagle's rule stays on: head and body go out as two writes
 };
 
+// A listening TCP socket on the IPv4 address and port (0: a free port);
+// boundPort receives the port it took. Throws std::runtime_error when the
+// address or the port cannot be had.
+UniqueFd ListenOn(const std::string& address, int port, int& boundPort);
+
 class HttpServer {
 public:
     // The handler sees each request with the number of its connection set.

@@ -5,13 +5,11 @@
 #include "tools/standin/http_server.h"
 #include "tools/standin/ipdl_service.h"
 #include "tools/standin/options.h"
+#include "tools/standin/program.h"
 #include "tools/standin/request_log.h"
 #include "tools/standin/router.h"
 #include "tools/standin/sessions.h"
 #include "tools/standin/test_endpoints.h"
-
-#include <pthread.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <exception>
@@ -21,22 +19,10 @@ int main(int argc, char** argv) {
     const std::optional<StandinOptions> options =
         ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        if (!error.empty()) {
-            std::fprintf(stderr, "quillmere-standin: %s\n", error.c_str());
-        }
-        std::fputs(kUsage, error.empty() ? stdout : stderr);
-        return error.empty() ? 0 : 2;
+        return AnswerUnusableOptions("quillmere-standin", error, kUsage);
     }
 
-    // The stop signals are taken by sigwait below; blocked before any thread
-    // starts, so that no connection thread receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    // A client that goes away must end its connection, not the server.
-    signal(SIGPIPE, SIG_IGN);
+    const StopSignals stopSignals;
 
     try {
         RequestLog log(options->logPath);
@@ -61,8 +47,7 @@ int main(int argc, char** argv) {
         std::printf("listening on %s:%d\n", server.Address().c_str(), server.Port());
         std::fflush(stdout);
 
-        int received = 0;
-        sigwait(&stopSignals, &received);
+        stopSignals.Wait();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "quillmere-standin: %s\n", failure.what());
         return 1;

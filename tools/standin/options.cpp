@@ -1,6 +1,7 @@
 #include "tools/standin/options.h"
 
 #include "tools/standin/pdf_body.h"
+#include "tools/standin/program.h"
 
 #include "settings.h"
 
@@ -9,14 +10,6 @@ namespace {
 // Ten minutes for a wait, as many answers for --drop-after or --silent-after: more than any test
 // or benchmark needs.
 constexpr std::uint64_t kMaxSetting = 600000;
-
-std::optional<std::uint64_t> Unsigned(const std::string& text) {
-    if (text.empty() || text.size() > 15 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::stoull(text);
-}
 
 } // namespace
 
@@ -45,7 +38,7 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
         }
         const std::string& value = args[++i];
         if (name == "--port") {
-            const auto port = Unsigned(value);
+            const auto port = DecimalOption(value);
             if (!port || *port > 65535) {
                 error = "--port needs a number from 0 to 65535";
                 return std::nullopt;
@@ -58,7 +51,7 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
         } else if (name == "--log") {
             options.logPath = value;
         } else if (name == "--pdf-size") {
-            const auto size = Unsigned(value);
+            const auto size = DecimalOption(value);
             if (!size || *size < kMinPdfBodySize) {
                 error = "--pdf-size needs a number of bytes, " + std::to_string(kMinPdfBodySize) +
                         " or more";
@@ -69,7 +62,7 @@ std::optional<StandinOptions> ParseOptions(const std::vector<std::string>& args,
             options.address = value;
         } else if (name == "--delay-ms" || name == "--idle-ms" || name == "--drop-after" ||
                    name == "--silent-after") {
-            const auto number = Unsigned(value);
+            const auto number = DecimalOption(value);
             if (!number || *number > kMaxSetting) {
                 error = name + " needs a number from 0 to " + std::to_string(kMaxSetting);
                 return std::nullopt;

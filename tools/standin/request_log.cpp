@@ -19,12 +19,14 @@ RequestLog::RequestLog(const std::string& path) {
 }
 
 void RequestLog::Record(const HttpRequest& request) {
+    WriteLine(request.target + "\t" + request.HeaderValue("Cookie") + "\t" +
+              request.HeaderValue("User-Agent") + "\t" + std::to_string(request.connection) + "\n");
+}
+
+void RequestLog::WriteLine(const std::string& line) {
     if (!m_fd) {
         return;
     }
-    const std::string line = request.target + "\t" + request.HeaderValue("Cookie") + "\t" +
-                             request.HeaderValue("User-Agent") + "\t" +
-                             std::to_string(request.connection) + "\n";
     if (write(m_fd.Get(), line.data(), line.size()) < 0) {
         // A lost log line shows up in the tests that read it; the answer goes
         // out regardless.

@@ -19,6 +19,10 @@ public:
     // a test can count the connections its requests came on.
     void Record(const HttpRequest& request);
 
+    // Appends line (which ends with LF) with one write; a stand-in of another
+    // service logs its own fields through it.
+    void WriteLine(const std::string& line);
+
 private:
     UniqueFd m_fd;
 };

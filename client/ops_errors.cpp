@@ -1,0 +1,109 @@
+#include "client/ops_errors.h"
+
+#include "client/ops_xml.h"
+
+#include <array>
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+struct KnownQuota {
+    std::string_view reason;
+    std::string_view description;
+    std::chrono::seconds window;
+    std::string_view when;
+};
+
+// The EPO's fair-use page: about 450 MB an hour per user on a rolling
+// window, 4 GB a week for a registered user.
+constexpr std::array<KnownQuota, 4> kQuotas{{
+    {"IndividualQuotaPerHour", "the hourly quota (about 450 MB an hour)", std::chrono::hours(1),
+     "in an hour"},
+    {"RegisteredQuotaPerWeek", "the weekly quota (4 GB a week)", std::chrono::hours(24 * 7),
+     "in a week"},
+    {"RegisteredQuotaPerHour", "the hourly quota of registered users", std::chrono::hours(1),
+     "in an hour"},
+    {"AnonymousQuotaPerDay", "the daily quota for requests without a key", std::chrono::hours(24),
+     "tomorrow"},
+}};
+
+} // namespace
+
+std::optional<OpsError> ReadOpsError(std::string_view body) {
+    pugi::xml_document document;
+    if (!ParseXml(body, document)) {
+        return std::nullopt;
+    }
+    const pugi::xml_node root = document.document_element();
+    if (!IsElement(root, kOpsNamespace, "fault") && !IsElement(root, "", "error")) {
+        return std::nullopt;
+    }
+    OpsError error;
+    error.code = std::string(Trimmed(ChildNamed(root, "code").text().get()));
+    error.message = std::string(Trimmed(ChildNamed(root, "message").text().get()));
+    if (error.code.empty() && error.message.empty()) {
+        return std::nullopt;
+    }
+    return error;
+}
+
+OpsAnswerKind ClassifyOpsAnswer(long status, std::string_view body,
+                                std::string_view rejectionReason) {
+    if (status >= 200 && status < 300) {
+        return OpsAnswerKind::Success;
+    }
+    const std::optional<OpsError> error = ReadOpsError(body);
+    if (status == 403 && !Trimmed(rejectionReason).empty()) {
+        return OpsAnswerKind::QuotaExceeded;
+    }
+    if ((status == 400 || status == 401) && error && error->message == "invalid_access_token") {
+        return OpsAnswerKind::InvalidToken;
+    }
+    if (status == 401) {
+        return OpsAnswerKind::CredentialsRefused;
+    }
+    if (status == 404 && error &&
+        (error->code == "SERVER.EntityNotFound" || error->code == "CLIENT.InvalidReference")) {
+        return OpsAnswerKind::NotFound;
+    }
+    if (status == 503 || (error && error->code == "SERVER.LimitedServerResources")) {
+        return OpsAnswerKind::ServerBusy;
+    }
+    return OpsAnswerKind::Failed;
+}
+
+OpsQuota ReadOpsQuota(std::string_view rejectionReason) {
+    const std::string_view reason = Trimmed(rejectionReason);
+    for (const KnownQuota& known : kQuotas) {
+        if (reason == known.reason) {
+            return {std::string(reason), std::string(known.description), known.window};
+        }
+    }
+    return {std::string(reason), "a fair-use quota", std::chrono::seconds(0)};
+}
+
+std::string OpsQuotaMessage(const std::string& number, const OpsQuota& quota) {
+    std::string when = "later";
+    for (const KnownQuota& known : kQuotas) {
+        if (quota.reason == known.reason) {
+            when = std::string(known.when);
+        }
+    }
+    // The reason comes from the server: only its plain characters are shown.
+    std::string named;
+    for (const char c : quota.reason.substr(0, 64)) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            named += c;
+        }
+    }
+    return number +
+           " Failed to download, the EPO's fair-use limit stopped the job: " + quota.description +
+           (named.empty() ? "" : " (" + named + ")") + " is used up; try again " + when + ".";
+}

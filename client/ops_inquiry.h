@@ -1,0 +1,43 @@
+// Which of a document's images OPS holds (the image inquiry), and the one a
+// job wants: the whole document (FullDocument) of the number's own country
+// and number, of the kind the job asks for. The answer lists instances in no
+// fixed order, drawings offer PDF too, and family members' whole documents
+// (a WO document for an EP one) come along; so the choice is by description,
+// by the country and number in the instance's link and by its kind, never by
+// position or format. The link is used as given: its kind can differ from
+// the kind asked for.
+#pragma once
+
+#include "client/ops_numbers.h"
+
+#include <string>
+#include <string_view>
+
+// More pages than any document has; a larger count is a broken answer.
+inline constexpr int kMaxOpsPages = 10000;
+
+struct OpsFullDocument {
+    std::string link; // "published-data/images/JP/2000123456/A/fullimage"
+    std::string kind; // the kind the link names ("A", "B2", "A0")
+    int pages = 0;    // 1 .. kMaxOpsPages
+};
+
+struct OpsInquiryChoice {
+    enum class Outcome {
+        Found,          // document holds the instance to fetch
+        NoFullDocument, // no whole document of the number (and kind) is held
+        Unreadable,     // not an inquiry answer, or its instance is unusable
+    };
+    Outcome outcome = Outcome::Unreadable;
+    OpsFullDocument document;
+};
+
+// Reads an inquiry answer (ops:world-patent-data > ops:document-inquiry >
+// ops:inquiry-result > ops:document-instance) and chooses the instance for
+// number: desc FullDocument, offering application/pdf when it lists its
+// formats, its link "published-data/images/CC/NUMBER/KIND/..." naming the
+// number's own country and number. A number in the first service's notation
+// takes only a kind of its wanted letter; a number typed with a kind prefers
+// that kind, then one of its letter, then any; among equals the first kind
+// in alphabetical order, so that the order of the answer never decides.
+[[nodiscard]] OpsInquiryChoice ChooseFullDocument(std::string_view answer, const OpsNumber& number);

@@ -1,0 +1,143 @@
+#include "client/ops_numbers.h"
+
+#include "client/download.h"
+#include "data/kinds.h"
+#include "engine/job.h"
+#include "engine/job_input.h"
+
+#include <boost/regex.hpp>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Each pattern is matched against the whole number, upper-cased.
+const boost::regex kYearNumber(R"(([0-9]{4})-([0-9]{6}))");
+const boost::regex kEraNumber(R"(([HS])([0-9]{2})-([0-9]{6}))");
+const boost::regex kRegistrationNumber(R"([0-9]{7})");
+// Country, number (an era or series letter or two may lead), kind.
+const boost::regex kEpodocNumber(R"(([A-Z]{2})([A-Z]{0,2}[0-9]+)([A-Z][0-9]?)?)");
+const boost::regex kDocdbNumber(R"(([A-Z]{2})\.([A-Z]{0,2}[0-9]+)(?:\.([A-Z][0-9]?))?)");
+
+struct KindRow {
+    std::string_view code;
+    std::string_view wanted;
+};
+
+constexpr std::array<KindRow, 7> kKindTable{{
+    {"A", "A"},
+    {"A1", "A"},
+    {"B", "B"},
+    {"C", "B"},
+    {"U", "U"},
+    {"U1", "U"},
+    {"Y", "Y"},
+}};
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return text;
+}
+
+OpsNumberResult Refuse(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
+
+OpsNumber Seed(std::string number, std::string wantedKind) {
+    OpsNumber ops;
+    ops.country = "JP";
+    ops.number = std::move(number);
+    ops.seedNotation = true;
+    ops.wantedKind = std::move(wantedKind);
+    return ops;
+}
+
+OpsNumber Typed(const boost::smatch& match, OpsNumber::Form form) {
+    OpsNumber ops;
+    ops.country = match[1].str();
+    ops.number = match[2].str();
+    ops.kind = match[3].str();
+    ops.form = form;
+    return ops;
+}
+
+} // namespace
+
+std::string OpsNumber::InquiryReference() const {
+    if (form == Form::Docdb) {
+        return "docdb/" + country + "." + number + (kind.empty() ? "" : "." + kind);
+    }
+    return "epodoc/" + country + number + kind;
+}
+
+std::optional<std::string> OpsKindFor(std::string_view kindCode) {
+    for (const auto& [code, wanted] : kKindTable) {
+        if (code == kindCode) {
+            return std::string(wanted);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string OpsKindRefusal(std::string_view kindCode) {
+    std::string kind(kindCode);
+    const auto* const row = std::find(g_strKindCodes.begin(), g_strKindCodes.end(), kindCode);
+    if (row != g_strKindCodes.end()) {
+        kind += " (" + std::string(g_strKindNames.at(row - g_strKindCodes.begin())) + ")";
+    }
+    return "The kind " + kind +
+           " has no counterpart at the EPO: choose another kind, or give the number with its "
+           "country and kind (JP2000123456A).";
+}
+
+bool OpsKindFits(std::string_view foundKind, std::string_view wantedKind) {
+    return !foundKind.empty() && !wantedKind.empty() && foundKind.front() == wantedKind.front();
+}
+
+OpsNumberResult ReadOpsNumber(std::string_view typed, std::string_view kindCode) {
+    const std::string folded = FoldToAscii(typed);
+    const std::string text = Upper(folded);
+    boost::smatch match;
+
+    if (boost::regex_match(text, match, kEpodocNumber)) {
+        return {Typed(match, OpsNumber::Form::Epodoc), {}};
+    }
+    if (boost::regex_match(text, match, kDocdbNumber)) {
+        return {Typed(match, OpsNumber::Form::Docdb), {}};
+    }
+
+    std::string number;
+    if (boost::regex_match(text, match, kYearNumber)) {
+        number = match[1].str() + match[2].str();
+    } else if (boost::regex_match(text, match, kEraNumber)) {
+        // The serial without its leading zeros: H09-012345 is JPH0912345.
+        std::string serial = match[3].str();
+        serial.erase(0, std::min(serial.find_first_not_of('0'), serial.size() - 1));
+        number = match[1].str() + match[2].str() + serial;
+    } else if (boost::regex_match(text, kRegistrationNumber)) {
+        number = text;
+    } else {
+        return Refuse(folded +
+                      " Not a number the EPO can be asked for: give 2000-123456, H09-123456 or "
+                      "2500001, or the number with its country and kind (EP1000000A1, "
+                      "EP.1000000.A1).");
+    }
+    std::optional<std::string> wanted = OpsKindFor(kindCode);
+    if (!wanted) {
+        return Refuse(OpsKindRefusal(kindCode));
+    }
+    return {Seed(std::move(number), std::move(*wanted)), {}};
+}
+
+std::string OpsPdfFilePath(const DownloadJob& job, const OpsNumber& number,
+                           std::string_view foundKind) {
+    if (number.seedNotation) {
+        return PdfFilePath(job);
+    }
+    const std::string_view kind = number.kind.empty() ? foundKind : number.kind;
+    return job.m_strSaveFolder + "/" + number.country + number.number + std::string(kind) + ".pdf";
+}

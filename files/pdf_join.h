@@ -1,0 +1,38 @@
+// One document out of one-page PDFs: OPS serves a document page by page, and
+// the user wants it as one file. The pages are joined by libqpdf, which
+// rewrites them into a new, valid PDF; nothing here edits PDF bytes itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PdfJoinResult {
+    enum class Outcome {
+        Joined,
+        BadPage,     // pages[page] is no readable PDF of exactly one page
+        TooBig,      // the joined document would be larger than maxBytes
+        WriteFailed, // the sink refused a piece
+    };
+    Outcome outcome = Outcome::Joined;
+    // BadPage: the index of the page at fault, or the number of pages when
+    // libqpdf failed while writing the document and cannot say which.
+    std::size_t page = 0;
+    std::string detail; // what libqpdf said, for a trace
+};
+
+// Receives the joined document piece by piece; false stops the join.
+using PdfSink = std::function<bool(std::string_view piece)>;
+
+// Joins the one-page PDF files at pagePaths, in that order, into one PDF
+// handed to sink, of at most maxBytes. On a failure the sink may have had
+// part of the document: its caller discards what it received.
+[[nodiscard]] PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths,
+                                         const PdfSink& sink, std::uint64_t maxBytes);
+
+// The same, written to the descriptor fd.
+[[nodiscard]] PdfJoinResult JoinPdfPagesToFd(const std::vector<std::string>& pagePaths, int fd,
+                                             std::uint64_t maxBytes);

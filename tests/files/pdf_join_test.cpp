@@ -1,0 +1,128 @@
+// Joining one-page PDFs, as the OPS stand-in serves them, into one document.
+#include "files/pdf_join.h"
+#include "files/unique_fd.h"
+#include "support/pdf_pages.h"
+#include "support/sandbox.h"
+#include "tools/ops_standin/page_pdf.h"
+
+#include <fcntl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kNoBound = std::uint64_t{1} << 40;
+
+class PdfJoin : public ::testing::Test {
+protected:
+    // Page files of a document of n pages, in order.
+    std::vector<std::string> Pages(const std::string& document, int n) const {
+        std::vector<std::string> paths;
+        for (int page = 1; page <= n; ++page) {
+            const std::string path = m_sandbox.File(document + "-" + std::to_string(page) + ".pdf");
+            Sandbox::WriteFile(path, OnePagePdf(PageLabel(document, "A", page, n)));
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
+    PdfJoinResult JoinTo(const std::vector<std::string>& pages, const std::string& out,
+                         std::uint64_t maxBytes = kNoBound) const {
+        const UniqueFd fd(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        EXPECT_TRUE(fd);
+        return JoinPdfPagesToFd(pages, fd.Get(), maxBytes);
+    }
+
+    Sandbox m_sandbox;
+};
+
+TEST_F(PdfJoin, PagesStayInTheirOrder) {
+    for (const int n : {1, 2, 7}) {
+        const std::vector<std::string> pages = Pages("JP2000123456", n);
+        const std::string out = m_sandbox.File("joined.pdf");
+        const PdfJoinResult result = JoinTo(pages, out);
+        ASSERT_EQ(result.outcome, PdfJoinResult::Outcome::Joined) << result.detail;
+        const auto texts = PdfPageTexts(out);
+        ASSERT_TRUE(texts) << n;
+        std::vector<std::string> expected;
+        for (int page = 1; page <= n; ++page) {
+            expected.push_back(PageLabel("JP2000123456", "A", page, n));
+        }
+        EXPECT_EQ(*texts, expected);
+    }
+}
+
+TEST_F(PdfJoin, TheSamePagesGiveTheSameBytes) {
+    const std::vector<std::string> pages = Pages("EP1000000", 3);
+    ASSERT_EQ(JoinTo(pages, m_sandbox.File("a.pdf")).outcome, PdfJoinResult::Outcome::Joined);
+    ASSERT_EQ(JoinTo(pages, m_sandbox.File("b.pdf")).outcome, PdfJoinResult::Outcome::Joined);
+    EXPECT_EQ(Sandbox::ReadFile(m_sandbox.File("a.pdf")),
+              Sandbox::ReadFile(m_sandbox.File("b.pdf")));
+}
+
+TEST_F(PdfJoin, ABadPageIsNamed) {
+    const std::string whole = OnePagePdf("page");
+    const std::string twoPages = [&] {
+        const std::vector<std::string> two = Pages("two", 2);
+        const std::string path = m_sandbox.File("two.pdf");
+        EXPECT_EQ(JoinTo(two, path).outcome, PdfJoinResult::Outcome::Joined);
+        return Sandbox::ReadFile(path);
+    }();
+    struct BadPage {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<BadPage> kBad{
+        {"an HTML page", "<html><body>Fair use</body></html>"},
+        {"a page cut short", whole.substr(0, whole.size() / 2)},
+        {"nothing", ""},
+        {"two pages", twoPages},
+    };
+    for (const auto& [what, bytes] : kBad) {
+        std::vector<std::string> pages = Pages("JP2000123456", 3);
+        Sandbox::WriteFile(pages[1], bytes);
+        const PdfJoinResult result = JoinTo(pages, m_sandbox.File("joined.pdf"));
+        EXPECT_EQ(result.outcome, PdfJoinResult::Outcome::BadPage) << what;
+        EXPECT_EQ(result.page, 1u) << what;
+    }
+    const std::vector<std::string> missing{m_sandbox.File("no-such-page.pdf")};
+    EXPECT_EQ(JoinTo(missing, m_sandbox.File("joined.pdf")).outcome,
+              PdfJoinResult::Outcome::BadPage);
+    EXPECT_EQ(JoinTo({}, m_sandbox.File("joined.pdf")).outcome, PdfJoinResult::Outcome::BadPage);
+}
+
+TEST_F(PdfJoin, TheBoundAndTheSinkStopTheJoin) {
+    const std::vector<std::string> pages = Pages("JP2000123456", 3);
+    EXPECT_EQ(JoinTo(pages, m_sandbox.File("small.pdf"), 500).outcome,
+              PdfJoinResult::Outcome::TooBig);
+
+    std::string received;
+    const PdfJoinResult refused = JoinPdfPages(
+        pages,
+        [&](std::string_view piece) {
+            received += piece;
+            return received.size() < 100;
+        },
+        kNoBound);
+    EXPECT_EQ(refused.outcome, PdfJoinResult::Outcome::WriteFailed);
+
+    std::string whole;
+    const PdfJoinResult joined = JoinPdfPages(
+        pages,
+        [&](std::string_view piece) {
+            whole += piece;
+            return true;
+        },
+        kNoBound);
+    ASSERT_EQ(joined.outcome, PdfJoinResult::Outcome::Joined);
+    EXPECT_EQ(whole.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(JoinTo(pages, m_sandbox.File("exact.pdf"), whole.size()).outcome,
+              PdfJoinResult::Outcome::Joined);
+    EXPECT_EQ(JoinTo(pages, m_sandbox.File("short.pdf"), whole.size() - 1).outcome,
+              PdfJoinResult::Outcome::TooBig);
+}
+
+} // namespace

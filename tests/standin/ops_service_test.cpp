@@ -1,0 +1,297 @@
+// The OPS stand-in over loopback: what it answers, read with the client's
+// own readers of OPS's answers, and what its request log records.
+#include "client/ops_errors.h"
+#include "client/ops_inquiry.h"
+#include "client/ops_numbers.h"
+#include "client/ops_throttling.h"
+#include "client/ops_token.h"
+#include "files/whole_pdf.h"
+#include "standin/http_probe.h"
+#include "support/ops_standin.h"
+#include "tools/ops_standin/page_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Outcome = OpsInquiryChoice::Outcome;
+
+const std::string kBasic = "Authorization: Basic c3RhbmRpbi1rZXk6c3RhbmRpbi1zZWNyZXQ=";
+const std::vector<std::string> kForm{"Content-Type: application/x-www-form-urlencoded"};
+
+std::vector<std::string> With(std::vector<std::string> headers, const std::string& header) {
+    headers.push_back(header);
+    return headers;
+}
+
+class OpsStandin : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_standin = std::make_unique<OpsStandinServer>(); }
+    static void TearDownTestSuite() { s_standin.reset(); }
+
+    static ProbeAnswer AskToken(const OpsStandinServer& standin, const std::string& authorization,
+                                const std::string& body = "grant_type=client_credentials") {
+        const HttpProbe probe("");
+        return probe.Send("POST", standin.BaseUrl() + "/auth/accesstoken",
+                          authorization.empty() ? kForm : With(kForm, authorization), body);
+    }
+    static std::string Token(const OpsStandinServer& standin) {
+        const std::optional<OpsToken> token = ReadTokenAnswer(AskToken(standin, kBasic).body);
+        EXPECT_TRUE(token);
+        return token ? token->accessToken : std::string();
+    }
+    // A data call under rest-services/ with the token.
+    static ProbeAnswer Data(const OpsStandinServer& standin, const std::string& token,
+                            const std::string& resource,
+                            const std::string& accept = "application/pdf") {
+        std::vector<std::string> headers{"Accept: " + accept};
+        if (!token.empty()) {
+            headers.push_back("Authorization: Bearer " + token);
+        }
+        return HttpProbe("").Send("GET", standin.BaseUrl() + "/rest-services/" + resource, headers);
+    }
+    ProbeAnswer Inquiry(const std::string& reference) const {
+        return Data(*s_standin, m_token, "published-data/publication/" + reference + "/images",
+                    "application/xml");
+    }
+    ProbeAnswer Page(const std::string& link, const std::string& range) const {
+        return Data(*s_standin, m_token, link + "?Range=" + range);
+    }
+    // The whole document the client's reader chooses for what was typed.
+    OpsInquiryChoice Choice(const std::string& typed, const std::string& kindCode = "A") const {
+        const OpsNumberResult number = ReadOpsNumber(typed, kindCode);
+        EXPECT_TRUE(number.number) << typed;
+        const ProbeAnswer answer = Inquiry(number.number->InquiryReference());
+        return ChooseFullDocument(answer.body, *number.number);
+    }
+
+    static inline std::unique_ptr<OpsStandinServer> s_standin;
+    std::string m_token = Token(*s_standin);
+};
+
+TEST_F(OpsStandin, TheTokenEndpointChecksTheKeyAndSecret) {
+    const ProbeAnswer good = AskToken(*s_standin, kBasic);
+    EXPECT_EQ(good.status, 200);
+    const std::optional<OpsToken> token = ReadTokenAnswer(good.body);
+    ASSERT_TRUE(token) << good.body;
+    EXPECT_EQ(token->expiresIn, std::chrono::seconds(1199));
+    EXPECT_NE(good.body.find("\"expires_in\" : \"1199\""), std::string::npos); // a string
+
+    struct Refused {
+        std::string authorization;
+        std::string body;
+        long status;
+        const char* message;
+    };
+    const std::array<Refused, 4> kRefused{{
+        {"Authorization: Basic c3RhbmRpbi1rZXk6d3Jvbmc=", "grant_type=client_credentials", 401,
+         "ClientId is Invalid"},
+        {"", "grant_type=client_credentials", 401, "Client identifier is required"},
+        {"Authorization: Bearer " + token->accessToken, "grant_type=client_credentials", 401,
+         "ClientId is Invalid"},
+        {kBasic, "grant_type=password", 400, "Invalid grant_type"},
+    }};
+    for (const auto& [authorization, body, status, message] : kRefused) {
+        const ProbeAnswer answer = AskToken(*s_standin, authorization, body);
+        EXPECT_EQ(answer.status, status) << authorization;
+        const std::optional<OpsError> error = ReadOpsError(answer.body);
+        ASSERT_TRUE(error) << answer.body;
+        EXPECT_EQ(error->message, message);
+    }
+    EXPECT_EQ(ClassifyOpsAnswer(401, AskToken(*s_standin, "").body, ""),
+              OpsAnswerKind::CredentialsRefused);
+}
+
+TEST_F(OpsStandin, DataCallsWantALiveToken) {
+    const std::string inquiry = "published-data/publication/epodoc/JP2000123456/images";
+    const ProbeAnswer anonymous = Data(*s_standin, "", inquiry);
+    EXPECT_EQ(anonymous.status, 403);
+    EXPECT_EQ(anonymous.HeaderValue("X-Rejection-Reason"), "AnonymousQuotaPerDay");
+    const ProbeAnswer unknown = Data(*s_standin, "made-up", inquiry);
+    EXPECT_EQ(ClassifyOpsAnswer(unknown.status, unknown.body, ""), OpsAnswerKind::InvalidToken);
+    EXPECT_EQ(unknown.status, 400);
+
+    // A token lapses when its time is up, or after its calls.
+    const OpsStandinServer shortLived({"--token-seconds", "1"});
+    const std::string lapsing = Token(shortLived);
+    EXPECT_NE(AskToken(shortLived, kBasic).body.find("\"expires_in\" : \"1\""), std::string::npos);
+    EXPECT_EQ(Data(shortLived, lapsing, inquiry).status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const ProbeAnswer lapsed = Data(shortLived, lapsing, inquiry);
+    EXPECT_EQ(ClassifyOpsAnswer(lapsed.status, lapsed.body, ""), OpsAnswerKind::InvalidToken);
+
+    const OpsStandinServer counted({"--token-calls", "2"});
+    const std::string twice = Token(counted);
+    EXPECT_EQ(Data(counted, twice, inquiry).status, 200);
+    EXPECT_EQ(Data(counted, twice, inquiry).status, 200);
+    EXPECT_EQ(Data(counted, twice, inquiry).status, 400);
+    EXPECT_EQ(Data(counted, Token(counted), inquiry).status, 200);
+}
+
+TEST_F(OpsStandin, InquiriesListTheirInstancesInVaryingOrder) {
+    const ProbeAnswer first = Inquiry("epodoc/JP2000123456");
+    const ProbeAnswer second = Inquiry("epodoc/JP2000123456");
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.HeaderValue("Content-Type"), "application/xml");
+    EXPECT_NE(first.body, second.body);
+    // A family member's whole document comes along.
+    EXPECT_NE(first.body.find("link=\"published-data/images/WO/2000123456/A1/fullimage\""),
+              std::string::npos);
+
+    struct ChoiceCase {
+        const char* typed;
+        const char* kindCode;
+        Outcome outcome;
+        const char* link; // of the whole document chosen
+        int pages;
+    };
+    constexpr std::array<ChoiceCase, 12> kChoices{{
+        {"2000-123456", "A", Outcome::Found, "JP/2000123456/A/fullimage", 3},
+        {"H09-012345", "A1", Outcome::Found, "JP/H0912345/A/fullimage", 3},
+        {"H09-012345", "C", Outcome::Found, "JP/H0912345/B2/fullimage", 2},
+        {"H09-012345", "U1", Outcome::Found, "JP/H0912345/U/fullimage", 1},
+        {"H09-012345", "Y", Outcome::Found, "JP/H0912345/Y2/fullimage", 2},
+        {"2500001", "B", Outcome::Found, "JP/2500001/B2/fullimage", 2},
+        {"2500001", "U", Outcome::NoFullDocument, "", 0},
+        {"EP.1000000.B1", "A", Outcome::Found, "EP/1000000/B1/fullimage", 2},
+        {"JPH0912345B", "A", Outcome::Found, "JP/H0912345/B2/fullimage", 2},
+        {"2099-000001", "A", Outcome::NoFullDocument, "", 0},
+        {"2099-000002", "A", Outcome::Found, "JP/2099000002/A/fullimage", 1},
+        {"2099-000003", "A", Outcome::Found, "JP/2099000003/A0/fullimage", 3},
+    }};
+    for (const auto& [typed, kindCode, outcome, link, pages] : kChoices) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const OpsInquiryChoice choice = Choice(typed, kindCode);
+            ASSERT_EQ(choice.outcome, outcome) << typed << " " << kindCode;
+            if (outcome == Outcome::Found) {
+                EXPECT_EQ(choice.document.link, std::string("published-data/images/") + link);
+                EXPECT_EQ(choice.document.pages, pages);
+            }
+        }
+    }
+
+    const ProbeAnswer missing = Inquiry("epodoc/JP2099000404");
+    EXPECT_EQ(ClassifyOpsAnswer(missing.status, missing.body, ""), OpsAnswerKind::NotFound);
+    const ProbeAnswer quota = Inquiry("epodoc/JP2099000403");
+    EXPECT_EQ(quota.status, 403);
+    EXPECT_EQ(quota.HeaderValue("X-Rejection-Reason"), "IndividualQuotaPerHour");
+}
+
+TEST_F(OpsStandin, PagesOneByOne) {
+    const std::string link = "published-data/images/JP/2000123456/A/fullimage";
+    for (int page = 1; page <= 3; ++page) {
+        const ProbeAnswer answer = Page(link, std::to_string(page));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.HeaderValue("Content-Type"), "application/pdf");
+        EXPECT_TRUE(IsWholePdf(answer.body, answer.body));
+        EXPECT_EQ(answer.body, OnePagePdf(PageLabel("JP2000123456", "A", page, 3)));
+    }
+    // "1-3" is answered with page 3, as OPS does.
+    EXPECT_EQ(Page(link, "1-3").body, OnePagePdf(PageLabel("JP2000123456", "A", 3, 3)));
+    // ".pdf" after the link stands for the Accept header.
+    EXPECT_EQ(Data(*s_standin, m_token, link + ".pdf?Range=2", "*/*").status, 200);
+    EXPECT_EQ(Data(*s_standin, m_token, link + "?Range=2", "*/*").status, 400);
+    // The family member's pages are its own.
+    EXPECT_EQ(Page("published-data/images/WO/2000123456/A1/fullimage", "4").body,
+              OnePagePdf(PageLabel("WO2000123456", "A1", 4, 4)));
+
+    for (const auto& [target, why] : std::vector<std::pair<std::string, const char*>>{
+             {link, "no Range"},
+             {link + "?Range=0", "page 0"},
+             {link + "?Range=4", "beyond the last page"},
+             {"published-data/images/JP/2099000003/A/fullimage?Range=1",
+              "the kind asked, not linked"},
+             {"published-data/images/JP/2099000404/A/fullimage?Range=1", "a missing document"},
+         }) {
+        const ProbeAnswer answer = Data(*s_standin, m_token, target);
+        EXPECT_EQ(ClassifyOpsAnswer(answer.status, answer.body, ""), OpsAnswerKind::NotFound)
+            << why;
+    }
+}
+
+TEST_F(OpsStandin, FlakyPagesQuotasAndBlack) {
+    const std::string busy = "published-data/images/JP/2099520001/A/fullimage";
+    for (int ask = 0; ask < 2; ++ask) {
+        const ProbeAnswer answer = Page(busy, "2");
+        EXPECT_EQ(answer.status, 503);
+        EXPECT_EQ(ClassifyOpsAnswer(answer.status, answer.body, ""), OpsAnswerKind::ServerBusy);
+    }
+    EXPECT_EQ(Page(busy, "2").status, 200);
+    EXPECT_EQ(Page(busy, "1").status, 200);
+
+    const std::string cut = "published-data/images/JP/2099610001/A/fullimage";
+    EXPECT_EQ(Page(cut, "2").code, CURLE_PARTIAL_FILE);
+    const ProbeAnswer whole = Page(cut, "2");
+    EXPECT_EQ(whole.code, CURLE_OK);
+    EXPECT_TRUE(IsWholePdf(whole.body, whole.body));
+
+    const ProbeAnswer quota = Page("published-data/images/JP/2099000413/A/fullimage", "2");
+    EXPECT_EQ(quota.status, 403);
+    EXPECT_EQ(ClassifyOpsAnswer(quota.status, quota.body, quota.HeaderValue("X-Rejection-Reason")),
+              OpsAnswerKind::QuotaExceeded);
+    EXPECT_EQ(quota.HeaderValue("X-Rejection-Reason"), "RegisteredQuotaPerWeek");
+
+    const std::string blackLink = "published-data/images/JP/2099830001/A/fullimage";
+    const ProbeAnswer black = Page(blackLink, "1");
+    EXPECT_EQ(black.status, 403);
+    EXPECT_EQ(black.HeaderValue("Retry-After"), "300");
+    const auto throttling = ReadThrottlingControl(black.HeaderValue("X-Throttling-Control"));
+    ASSERT_TRUE(throttling);
+    EXPECT_EQ(throttling->state, "overloaded");
+    EXPECT_TRUE(std::any_of(
+        throttling->services.begin(), throttling->services.end(), [](const OpsServiceLoad& load) {
+            return load.service == kOpsImages && load.colour == OpsColour::Black;
+        }));
+    EXPECT_EQ(Page(blackLink, "1").status, 200);
+}
+
+TEST_F(OpsStandin, EveryAnswerCarriesTheThrottlingHeader) {
+    std::set<std::string> values;
+    for (int i = 0; i < 8; ++i) {
+        const ProbeAnswer answer = Inquiry("epodoc/JP2000123456");
+        EXPECT_EQ(answer.HeaderValue("X-API"), "ops-v3.2");
+        const std::string value = answer.HeaderValue("X-Throttling-Control");
+        const auto throttling = ReadThrottlingControl(value);
+        ASSERT_TRUE(throttling) << value;
+        EXPECT_EQ(throttling->services.size(), 5u) << value; // the first group of a doubled one
+        values.insert(value);
+    }
+    EXPECT_GE(values.size(), 4u); // the services' order varies
+
+    const ProbeAnswer red = Inquiry("epodoc/JP2099000777");
+    const auto throttling = ReadThrottlingControl(red.HeaderValue("X-Throttling-Control"));
+    ASSERT_TRUE(throttling);
+    EXPECT_TRUE(std::any_of(
+        throttling->services.begin(), throttling->services.end(), [](const OpsServiceLoad& load) {
+            return load.service == kOpsImages && load.colour == OpsColour::Red && load.limit == 600;
+        }));
+}
+
+TEST_F(OpsStandin, TheLogRecordsEachRequest) {
+    const OpsStandinServer standin;
+    const std::string token = Token(standin);
+    Data(standin, token, "published-data/images/JP/2000123456/A/fullimage?Range=1");
+    const std::vector<OpsRequestRecord> requests = standin.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].target, "/3.2/auth/accesstoken");
+    EXPECT_EQ(requests[0].authorization, kBasic.substr(sizeof "Authorization: " - 1));
+    EXPECT_EQ(requests[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[0].body, "grant_type=client_credentials");
+    EXPECT_EQ(requests[0].status, 200);
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].target,
+              "/3.2/rest-services/published-data/images/JP/2000123456/A/fullimage?Range=1");
+    EXPECT_EQ(requests[1].authorization, "Bearer " + token);
+    EXPECT_EQ(requests[1].accept, "application/pdf");
+    EXPECT_EQ(requests[1].status, 200);
+    EXPECT_LE(requests[0].ms, requests[1].ms);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "support/pdf_pages.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <exception>
+
+namespace {
+
+// The literal strings of a content stream: "(text) Tj" draws text.
+std::string DrawnText(const std::string& content) {
+    std::string text;
+    for (std::size_t open = content.find('('); open != std::string::npos;
+         open = content.find('(', open + 1)) {
+        const std::size_t close = content.find(')', open);
+        if (close == std::string::npos) {
+            break;
+        }
+        text += content.substr(open + 1, close - open - 1);
+        open = close;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> PdfPageTexts(const std::string& path) {
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(path.c_str());
+        std::vector<std::string> texts;
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            std::string content;
+            for (QPDFObjectHandle& stream : page.getPageContents()) {
+                const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+                content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            }
+            texts.push_back(DrawnText(content));
+        }
+        return texts;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}

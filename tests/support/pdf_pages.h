@@ -1,0 +1,12 @@
+// What a PDF's pages show, read with libqpdf: a test checks by it that a
+// joined document holds the right pages in the right order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The text that each page of the PDF file at path shows (the strings its
+// content draws, joined), one entry per page in order; nothing when libqpdf
+// cannot read the file.
+std::optional<std::vector<std::string>> PdfPageTexts(const std::string& path);

@@ -1,0 +1,206 @@
+#include "tools/ops_standin/tls_front.h"
+
+#include "tools/standin/http_server.h"
+
+#include <openssl/err.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kHandshakeLimit = std::chrono::seconds(10);
+// Polls are cut into slices so that a stopping server is noticed.
+constexpr int kSliceMs = 200;
+
+struct SslDeleter {
+    void operator()(SSL* ssl) const { SSL_free(ssl); }
+};
+
+std::string OpenSslError(const std::string& what) {
+    char text[256] = "";
+    ERR_error_string_n(ERR_get_error(), text, sizeof text);
+    return what + ": " + text;
+}
+
+// Waits until fd is ready for what OpenSSL wants next; false on a failure
+// that is not one of waiting.
+bool WaitFor(SSL* ssl, int fd, int result, int ms) {
+    const int error = SSL_get_error(ssl, result);
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+        return false;
+    }
+    pollfd entry{fd, static_cast<short>(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+    return poll(&entry, 1, ms) >= 0 || errno == EINTR;
+}
+
+bool SendAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent <= 0) {
+            return false;
+        }
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool WriteTls(SSL* ssl, int fd, const char* data, int size, const std::atomic<bool>& stopping) {
+    while (!stopping) {
+        const int written = SSL_write(ssl, data, size);
+        if (written > 0) {
+            return true; // without partial writes, all of it
+        }
+        if (!WaitFor(ssl, fd, written, kSliceMs)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+UniqueFd ConnectToBackend(int port) {
+    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (!fd || connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        return UniqueFd();
+    }
+    const int on = 1;
+    setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return fd;
+}
+
+} // namespace
+
+TlsFront::TlsFront(const std::string& address, int port, const std::string& certPath,
+                   const std::string& keyPath, int backendPort)
+    : m_context(SSL_CTX_new(TLS_server_method())), m_backendPort(backendPort) {
+    if (!m_context) {
+        throw std::runtime_error(OpenSslError("SSL_CTX_new"));
+    }
+    SSL_CTX_set_min_proto_version(m_context.get(), TLS1_2_VERSION);
+    if (SSL_CTX_use_certificate_chain_file(m_context.get(), certPath.c_str()) != 1) {
+        throw std::runtime_error(OpenSslError("cannot load the certificate " + certPath));
+    }
+    if (SSL_CTX_use_PrivateKey_file(m_context.get(), keyPath.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(m_context.get()) != 1) {
+        throw std::runtime_error(OpenSslError("cannot load the key " + keyPath));
+    }
+    m_listenFd = ListenOn(address, port, m_port);
+    m_wakeFd = UniqueFd(eventfd(0, EFD_CLOEXEC));
+    if (!m_wakeFd) {
+        throw std::runtime_error(std::string("eventfd: ") + std::strerror(errno));
+    }
+    m_acceptThread = std::thread([this] { AcceptLoop(); });
+}
+
+TlsFront::~TlsFront() {
+    m_stopping = true;
+    const std::uint64_t one = 1;
+    if (write(m_wakeFd.Get(), &one, sizeof one) < 0) {
+        // The accept loop also stops on its own poll timeout.
+    }
+    m_acceptThread.join();
+    std::unique_lock lock(m_mutex);
+    for (const int fd : m_openFds) {
+        shutdown(fd, SHUT_RDWR);
+    }
+    m_idle.wait(lock, [this] { return m_running == 0; });
+}
+
+void TlsFront::AcceptLoop() {
+    while (!m_stopping) {
+        pollfd entries[2] = {{m_listenFd.Get(), POLLIN, 0}, {m_wakeFd.Get(), POLLIN, 0}};
+        if (poll(entries, 2, 1000) <= 0 || (entries[0].revents & POLLIN) == 0) {
+            continue;
+        }
+        UniqueFd fd(accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!fd) {
+            continue;
+        }
+        std::lock_guard lock(m_mutex);
+        if (m_stopping) {
+            break;
+        }
+        m_openFds.insert(fd.Get());
+        ++m_running;
+        std::thread([this, fd = std::move(fd)]() mutable {
+            Relay(fd);
+            // The fd leaves the set before it is closed, so that a stop never
+            // shuts down a number the system has handed out again.
+            {
+                std::lock_guard done(m_mutex);
+                m_openFds.erase(fd.Get());
+            }
+            fd = UniqueFd();
+            std::lock_guard done(m_mutex);
+            --m_running;
+            m_idle.notify_all();
+        }).detach();
+    }
+}
+
+void TlsFront::Relay(const UniqueFd& client) {
+    const std::unique_ptr<SSL, SslDeleter> ssl(SSL_new(m_context.get()));
+    if (!ssl || SSL_set_fd(ssl.get(), client.Get()) != 1) {
+        return;
+    }
+    const auto deadline = Clock::now() + kHandshakeLimit;
+    for (int result; (result = SSL_accept(ssl.get())) != 1;) {
+        if (m_stopping || Clock::now() > deadline ||
+            !WaitFor(ssl.get(), client.Get(), result, kSliceMs)) {
+            return; // a client that does not speak TLS, or not in time
+        }
+    }
+    const UniqueFd backend = ConnectToBackend(m_backendPort);
+    if (!backend) {
+        return;
+    }
+    char buffer[16384];
+    bool open = true;
+    while (open && !m_stopping) {
+        // Bytes OpenSSL has already decrypted do not show on the socket.
+        if (SSL_pending(ssl.get()) == 0) {
+            pollfd entries[2] = {{client.Get(), POLLIN, 0}, {backend.Get(), POLLIN, 0}};
+            if (poll(entries, 2, kSliceMs) <= 0) {
+                continue;
+            }
+            if ((entries[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                const ssize_t got = recv(backend.Get(), buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    SSL_shutdown(ssl.get()); // the server closed: so does the relay
+                    return;
+                }
+                open = WriteTls(ssl.get(), client.Get(), buffer, static_cast<int>(got), m_stopping);
+                continue;
+            }
+            if ((entries[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                continue;
+            }
+        }
+        const int got = SSL_read(ssl.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            open = SendAll(backend.Get(), buffer, static_cast<std::size_t>(got));
+        } else if (SSL_get_error(ssl.get(), got) != SSL_ERROR_WANT_READ) {
+            open = false; // the client closed or broke the connection
+        }
+    }
+}
