@@ -2,6 +2,7 @@
 // of the window's Download command.
 #include "cli/cancel_signals.h"
 #include "cli/command_line_input.h"
+#include "cli/ops_setup.h"
 #include "cli/options.h"
 #include "cli/result_log_reader.h"
 #include "cli/run_job.h"
@@ -10,6 +11,7 @@
 #include "cli/usage.h"
 #include "client/fetch.h"
 #include "client/fetch_limits.h"
+#include "client/ops_service.h"
 #include "client/trace.h"
 
 #include <unistd.h>
@@ -97,6 +99,16 @@ int main(int argc, char** argv) {
         Print(stderr, checked.refusal + "\n");
         return kExitRefused;
     }
+    // Kept for the whole run: one token and one pacing for all its jobs.
+    std::optional<OpsDocumentService> ops;
+    if (options.service == CliService::Ops) {
+        CheckedOps checkedOps = CheckOpsInput(options, *checked.input);
+        if (!checkedOps.settings) {
+            Print(stderr, checkedOps.refusal + "\n");
+            return kExitRefused;
+        }
+        ops.emplace(std::move(*checkedOps.settings));
+    }
 
     TerminalWindow terminal(stdout, stderr, ::isatty(STDERR_FILENO) == 1, options.quiet);
     if (options.verbose) {
@@ -114,5 +126,6 @@ int main(int argc, char** argv) {
     settings.pacing.tries = options.tries;
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
+    settings.ops = ops ? &*ops : nullptr;
     return RunNumberList(*checked.input, settings, terminal);
 }

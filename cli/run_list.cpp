@@ -4,16 +4,22 @@
 #include "cli/run_job.h"
 #include "cli/terminal_window.h"
 #include "client/download.h"
+#include "client/ops_numbers.h"
+#include "client/ops_service.h"
 #include "engine/job.h"
 #include "files/whole_pdf.h"
 
 #include <memory>
 
-bool IsAlreadySaved(const JobInput& input, const std::string& number) {
+bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops) {
     DownloadJob probe;
     probe.m_strKindCode = input.kindCode;
     probe.m_strNumber = number;
     probe.m_strSaveFolder = input.saveFolder;
+    if (ops) {
+        const OpsNumberResult opsNumber = ReadOpsNumber(number, input.kindCode);
+        return opsNumber.number && IsOpsDocumentSaved(probe, *opsNumber.number);
+    }
     return IsWholePdfFile(PdfFilePath(probe));
 }
 
@@ -31,7 +37,7 @@ int RunNumberList(const JobInput& input, const ListSettings& settings, TerminalW
         // number saved by an earlier job of the run counts as saved.
         while (next < input.numbers.size() && job.numbers.size() < MAX_JOB_NUMBERS) {
             const std::string& number = input.numbers[next++];
-            if (settings.noClobber && IsAlreadySaved(input, number)) {
+            if (settings.noClobber && IsAlreadySaved(input, number, settings.ops != nullptr)) {
                 terminal.ShowNote(number + " Already saved.");
                 continue;
             }
@@ -40,7 +46,11 @@ int RunNumberList(const JobInput& input, const ListSettings& settings, TerminalW
         if (job.numbers.empty() || CaughtCancelSignal() != 0) {
             break;
         }
-        status = WorseExitStatus(status, RunJob(job, terminal, pacing.get()));
+        const int jobStatus = RunJob(job, terminal, pacing.get(), settings.ops);
+        status = WorseExitStatus(status, jobStatus);
+        if (jobStatus == kExitServiceStopped) {
+            break;
+        }
     }
     if (CaughtCancelSignal() != 0) {
         return CancelledExitStatus();

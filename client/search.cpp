@@ -24,7 +24,7 @@ std::string SearchDocument() {
         // this answer too.
         DropLastConnection();
         FailJob(job, FailureReason::NotFound,
-                job.m_strNumber + " Failed to download, the patent doesn't exist.");
+                job.m_strNumber + kMsgNoSuchPatent);
         return {};
     }
     if (g_bCancelRequested) {

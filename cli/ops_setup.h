@@ -1,0 +1,20 @@
+// What a job for the EPO's Open Patent Services needs beyond the checks of
+// every job, looked at before any request: numbers that OPS can be asked
+// for, in a kind it has, the key and secret, and the authorities to trust.
+#pragma once
+
+#include "cli/options.h"
+#include "client/ops_session.h"
+#include "engine/job_input.h"
+
+#include <optional>
+#include <string>
+
+struct CheckedOps {
+    std::optional<OpsSettings> settings; // nothing when refused
+    std::string refusal;                 // the message for the user
+};
+
+// The key and secret come from --ops-credentials when it is given, else from
+// the environment. The first check that fails gives its message.
+CheckedOps CheckOpsInput(const CliOptions& options, const JobInput& input);
