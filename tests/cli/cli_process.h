@@ -19,6 +19,9 @@ struct CliSetup {
     std::string httpProxy;        // http_proxy of the child, so that nothing leaves loopback
     bool errorOnTerminal = false; // standard error on a pseudo-terminal
     std::string program;          // empty: quillmere-cli as built
+    // "NAME=value" entries the child has beyond the test's own environment,
+    // of which it never sees the OPS key and secret.
+    std::vector<std::string> environment;
 };
 
 class CliProcess {
