@@ -44,8 +44,10 @@ OpsPages FetchOpsPages(OpsSession& session, const OpsFullDocument& document,
     OpsPages result;
     std::uint64_t total = 0;
     for (int page = 1; page <= document.pages; ++page) {
-        SetJobStatus(job, "Downloading " + job.m_strNumber + " page " + std::to_string(page) +
-                              " of " + std::to_string(document.pages) + "......");
+        const std::string status = "Downloading " + job.m_strNumber + " page " +
+                                   std::to_string(page) + " of " +
+                                   std::to_string(document.pages) + "......";
+        SetJobStatus(job, status);
         const std::string resource = document.link + "?Range=" + std::to_string(page);
         for (int tries = 1;; ++tries) {
             OpsCall call = session.Get(kOpsImages, resource, "application/pdf", deadline, true);
@@ -67,6 +69,8 @@ OpsPages FetchOpsPages(OpsSession& session, const OpsFullDocument& document,
                 return Failed(OpsPages::Outcome::CallFailed,
                               NoAnswer(FailureReason::TooSlow, kMsgConnectFailed));
             }
+            // The bytes of the failed answer are no part of the page.
+            SetJobStatus(job, status);
             if (!WaitUnlessCancelled(pause)) {
                 return Failed(OpsPages::Outcome::CallFailed,
                               NoAnswer(FailureReason::Cancelled, kMsgCancelled));
