@@ -44,8 +44,8 @@ CheckedOps CheckOpsInput(const CliOptions& options, const JobInput& input) {
         // would fail the session as a network failure would.
         const UniqueFd file(::open(options.opsCaFile->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
         if (!file) {
-            return Refuse("Cannot read the CA file " + *options.opsCaFile + " of --ops-cacert: " +
-                          std::strerror(errno) + ".");
+            return Refuse("Cannot read the CA file " + *options.opsCaFile +
+                          " of --ops-cacert: " + std::strerror(errno) + ".");
         }
         settings.caFile = *options.opsCaFile;
     }

@@ -29,8 +29,7 @@ bool DownloadDocument(const std::string& resultUrl) {
     }
     if (values.mid.missing || values.dk.missing || values.dl.missing) {
         DropLastConnection();
-        return FailJob(job, FailureReason::Unreadable,
-                       job.m_strNumber + kMsgDownloadFailed);
+        return FailJob(job, FailureReason::Unreadable, job.m_strNumber + kMsgDownloadFailed);
     }
     if (values.pi.missing || values.pi.text.empty()) {
         return FailJob(job, FailureReason::NotFound, "No PDF for " + job.m_strNumber);

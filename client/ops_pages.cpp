@@ -45,8 +45,8 @@ OpsPages FetchOpsPages(OpsSession& session, const OpsFullDocument& document,
     std::uint64_t total = 0;
     for (int page = 1; page <= document.pages; ++page) {
         const std::string status = "Downloading " + job.m_strNumber + " page " +
-                                   std::to_string(page) + " of " +
-                                   std::to_string(document.pages) + "......";
+                                   std::to_string(page) + " of " + std::to_string(document.pages) +
+                                   "......";
         SetJobStatus(job, status);
         const std::string resource = document.link + "?Range=" + std::to_string(page);
         for (int tries = 1;; ++tries) {

@@ -102,9 +102,8 @@ bool OpsDocumentService::SaveCurrentNumber() {
     }
     // --max-time bounds the whole document, every page of it.
     const std::chrono::milliseconds limit = CurrentFetchLimits().documentTimeout;
-    const OpsSession::Clock::time_point deadline = limit.count() > 0
-                                                       ? OpsSession::Clock::now() + limit
-                                                       : OpsSession::Clock::time_point::max();
+    const OpsSession::Clock::time_point deadline =
+        limit.count() > 0 ? OpsSession::Clock::now() + limit : OpsSession::Clock::time_point::max();
 
     const OpsCall inquiry =
         m_session.Get(kOpsRetrieval,

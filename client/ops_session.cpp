@@ -106,9 +106,9 @@ std::optional<OpsTokenFailure> OpsSession::TakeToken(std::string& token) {
                                    m_settings.credentialsOrigin + "."};
     }
     case OpsAnswerKind::QuotaExceeded:
-        return OpsTokenFailure{FailureReason::QuotaUsedUp,
-                               std::string(kNoToken) + ": " +
-                                   ReadOpsQuota(rejection).description + " is used up."};
+        return OpsTokenFailure{FailureReason::QuotaUsedUp, std::string(kNoToken) + ": " +
+                                                               ReadOpsQuota(rejection).description +
+                                                               " is used up."};
     default:
         return OpsTokenFailure{answer.status >= 500 ? FailureReason::ServerStatus
                                                     : FailureReason::PageCheck,
@@ -135,8 +135,7 @@ bool OpsSession::WaitForTurn(std::string_view service, Clock::time_point deadlin
 }
 
 OpsCall OpsSession::Get(std::string_view service, const std::string& resource,
-                        const std::string& accept, Clock::time_point deadline,
-                        bool reportsBytes) {
+                        const std::string& accept, Clock::time_point deadline, bool reportsBytes) {
     OpsCall call;
     bool renewed = false;
     for (int sends = 1;; ++sends) {
@@ -157,7 +156,8 @@ OpsCall OpsSession::Get(std::string_view service, const std::string& resource,
 
         std::optional<OpsThrottling> throttling;
         if (call.answer.Received()) {
-            if (const std::optional<std::string> value = call.answer.Header("X-Throttling-Control")) {
+            if (const std::optional<std::string> value =
+                    call.answer.Header("X-Throttling-Control")) {
                 throttling = ReadThrottlingControl(*value);
             }
         }

@@ -101,8 +101,7 @@ PdfJoinResult JoinPdfPageBytes(const std::vector<std::string>& pages, const PdfS
         pages.size(),
         [&](std::size_t index, QPDF& source) {
             const std::string description = "page " + std::to_string(index + 1);
-            source.processMemoryFile(description.c_str(), pages[index].data(),
-                                     pages[index].size());
+            source.processMemoryFile(description.c_str(), pages[index].data(), pages[index].size());
         },
         sink, maxBytes);
 }
