@@ -144,15 +144,6 @@ void ExpectWellFormed(const std::vector<OpsRequestRecord>& requests, const std::
     }
 }
 
-Texts Lines(const std::string& text) {
-    Texts lines;
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size())) {
@@ -219,7 +210,7 @@ TEST_P(OpsJobTest, JobAgainstTheStandin) {
     for (const std::string& line : row.err) {
         err.push_back(Replaced(line, "CREDENTIALS", credentials));
     }
-    EXPECT_EQ(Lines(result.err), err);
+    EXPECT_EQ(TextLines(result.err), err);
     const bool quiet = std::find(row.args.begin(), row.args.end(), "-q") != row.args.end();
     EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), quiet ? Texts{} : row.lines);
 
@@ -549,7 +540,7 @@ TEST_F(OpsCliTest, VerboseShowsEveryAddressAndNoSecret) {
                                     "token", "inquiry epodoc/JP2099000404 404"}}));
     const std::vector<OpsRequestRecord> requests = standin.Requests();
     Texts addresses;
-    for (const std::string& line : Lines(result.err)) {
+    for (const std::string& line : TextLines(result.err)) {
         if (line.rfind("http", 0) == 0) {
             addresses.push_back(line);
         }
@@ -599,8 +590,8 @@ TEST_F(OpsCliTest, NoClobberSkipsWhatIsSavedWithoutARequest) {
     const CliResult again = RunCli(Setup({"-n", "2000-123456", "US4045292", "EP1000000A1"}));
 
     EXPECT_EQ(again.exitStatus, 0);
-    EXPECT_EQ(Lines(again.err), (Texts{"2000-123456 Already saved.", "US4045292 Already saved.",
-                                       "Downloading finished."}));
+    EXPECT_EQ(TextLines(again.err), (Texts{"2000-123456 Already saved.", "US4045292 Already saved.",
+                                           "Downloading finished."}));
     EXPECT_EQ(LinesWithoutStamps(again.out, "\n"), Texts{"EP1000000A1 Success"});
     EXPECT_EQ(Made(), Join({kToken, {"inquiry epodoc/EP1000000A1"}, Pages("EP/1000000/A1", 3)}));
     EXPECT_EQ(PdfPageTexts(m_box.File("EP1000000A1.pdf"))->size(), 3u);
@@ -620,7 +611,7 @@ TEST_F(OpsCliTest, ABatchOfTwoJobsAsksForOneToken) {
     const CliResult result = RunCli(Setup(args));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts(31, "2099-000002 Success"));
-    EXPECT_EQ(Lines(result.err), (Texts{"Downloading finished.", "Downloading finished."}));
+    EXPECT_EQ(TextLines(result.err), (Texts{"Downloading finished.", "Downloading finished."}));
     Texts expected = kToken;
     for (int i = 0; i < 31; ++i) {
         expected.insert(expected.end(), {"inquiry epodoc/JP2099000002", "page JP/2099000002/A 1"});
