@@ -413,6 +413,19 @@ const OpsRow kRows[] = {
             "page JP/2099530001/A 2 503"},
            {"inquiry epodoc/JP2099530001"},
            Pages("JP/2099530001/A", 3)})},
+    // --max-time bounds the whole document: a pause that would pass it ends
+    // the number at once, as a connection too slow.
+    {"MaxTimeBoundsEveryPageOfTheDocument",
+     {"--max-time", "1", "2099-510004", "2099-000002"},
+     Key::Environment,
+     1,
+     {"2099-510004 Failed", "2099-000002 Success"},
+     {{"A_2099-000002.pdf", "JP2099000002", "A", 1}},
+     {"2099-510004 Failed to download, please try again.", "Downloading finished."},
+     Join({kToken,
+           {"inquiry epodoc/JP2099510004", "page JP/2099510004/A 1", "page JP/2099510004/A 2 503",
+            "inquiry epodoc/JP2099000002"},
+           Pages("JP/2099000002/A", 1)})},
     // The quota ends the job at once: no line for the number after it, no
     // further try, the quota named with when to come back.
     {"TheQuotaStopsTheJob",
@@ -481,6 +494,14 @@ const OpsRow kRows[] = {
      {"No key for the EPO's Open Patent Services: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET "
       "to your OPS application's key and secret, or give --ops-credentials FILE whose first line "
       "is KEY:SECRET."},
+     {}},
+    {"ACaFileThatCannotBeRead",
+     {"--ops-cacert", "/nonexistent/ca.pem", "2099-000002"},
+     Key::Environment,
+     2,
+     {},
+     {},
+     {"Cannot read the CA file /nonexistent/ca.pem of --ops-cacert: No such file or directory."},
      {}},
     // Through a proxy: the requests reach the stand-in in absolute form, for
     // an address that nothing listens on but through it.
