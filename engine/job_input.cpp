@@ -60,7 +60,9 @@ std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
 }
 
 // Numbers copied out of Japanese documents come in full-width forms and with
-// dashes that the service does not take for "-".
+// dashes that the service does not take for "-". A Japanese keyboard in kana
+// mode gives the long vowel mark for the minus key (U+30FC, half-width
+// U+FF70), which is folded the same way.
 std::string FoldToAscii(std::string_view text) {
     std::string folded;
     folded.reserve(text.size());
@@ -69,7 +71,8 @@ std::string FoldToAscii(std::string_view text) {
         const char32_t c = ch.codePoint;
         if (ch.wellFormed && c >= 0xFF01 && c <= 0xFF5E) {
             folded += static_cast<char>(c - 0xFF01 + U'!');
-        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63)) {
+        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63 ||
+                                  c == 0x30FC || c == 0xFF70)) {
             folded += '-';
         } else {
             folded.append(text.substr(at, ch.length));
