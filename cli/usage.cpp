@@ -28,6 +28,7 @@ std::string UsageText() {
            "      --wait SECONDS       wait between numbers; default 0\n"
            "      --batch              run more than 30 numbers as consecutive jobs of up to 30\n"
            "  -q, --quiet              no status line and no result lines; failures still\n"
+           "                           go to standard error\n"
            "      --list-types         print the 16 kinds, one per line: row, code and name\n"
            "  -v, --verbose            write the address of every request to standard error\n"
            "  -h, --help               print this help and exit\n"
