@@ -45,3 +45,10 @@ if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" "${install[@]}"; the
     echo "tools/deps.sh: could not install ${missing[*]}; run as root: apt-get update && ${install[*]}" >&2
     exit 1
 fi
+
+# Font packages' own scripts may change a font folder after the system's font
+# cache was built (xfonts-utils writes fonts.dir files): fontconfig would then
+# write a cache of its own into every user's home at a program's first start.
+if command -v fc-cache >/dev/null && ! "${as_root[@]}" fc-cache --system-only; then
+    echo "tools/deps.sh: warning: the system's font cache could not be rebuilt (fc-cache --system-only)" >&2
+fi
