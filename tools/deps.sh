@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkgconf                        # building
     qt6-base-dev libcurl4-openssl-dev libboost-regex-dev # the libraries
+    qt6-l10n-tools qt6-translations-l10n                 # the window's translations, Qt's own
     libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
     xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
     curl                                                 # bench/run.sh's yardstick
