@@ -5,11 +5,15 @@
 // languages; the English column is the window's own text, which LANG=C must
 // show to the letter. dl.log is the same in both.
 #include "client/fetch.h"
+#include "client/fetch_messages.h"
 #include "engine/job.h"
+#include "engine/job_input.h"
+#include "engine/worker.h"
 #include "files/browse_folder.h"
 #include "job_window_test.h"
 #include "settings.h"
 #include "ui/about_dlg.h"
+#include "ui/core_texts.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
@@ -120,6 +124,9 @@ class WindowTextsTest : public JobWindowTest {
 private slots:
     void languagesFromTheEnvironment_data();
     void languagesFromTheEnvironment();
+    void everyCoreTextIsTranslated();
+    void numbersStayAsTheyAre_data();
+    void numbersStayAsTheyAre();
     void controls();
     void textsFitTheirControls();
     void kindList();
@@ -186,6 +193,47 @@ void WindowTextsTest::languagesFromTheEnvironment() {
     QCOMPARE(found, languages);
     const WindowTranslations translations(found);
     QCOMPARE(translations.Language(), installed);
+}
+
+// The core's texts are looked up by their English: one that the translations
+// lack would show in English.
+void WindowTextsTest::everyCoreTextIsTranslated() {
+    for (const char* text : {kMsgTooManyNumbers, kMsgNoNumbers, kMsgNoFolder, kMsgNoSuchFolder,
+                             kMsgNotAscii, kMsgProxyIncomplete, kMsgCancelled, kMsgSaveFailed,
+                             kMsgConnectFailed, kMsgServerError, kMsgFinished}) {
+        QCOMPARE(WindowText(text) != S(text), Japanese());
+    }
+}
+
+void WindowTextsTest::numbersStayAsTheyAre_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("place holders and pattern characters in the number")
+        << S("%2 (.*)+ %1 Failed to download, please try again.")
+        << In({"%2 (.*)+ %1 Failed to download, please try again.",
+               "%2 (.*)+ %1 をダウンロードできませんでした。もう一度お試しください。"});
+    QTest::newRow("a number with the pattern's own words")
+        << S("Downloading A No. 3 Page...... No. 12......")
+        << In({"Downloading A No. 3 Page...... No. 12......",
+               "A No. 3 Page...... をダウンロード中（No. 12）……"});
+    QTest::newRow("full-width and blanks")
+        << S("  ２０００ー１ Failed to download, the patent "
+             "doesn't exist.")
+        << In({"  ２０００ー１ Failed to download, the patent "
+               "doesn't exist.",
+               "  ２０００ー１ をダウンロードできませんでした。該"
+               "当する文献がありません。"});
+    QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
+                            << In({"Failed to write the result log /tmp/a b/dl.log.",
+                                   "結果ログ /tmp/a b/dl.log に書き込めませんでした。"});
+    QTest::newRow("a text the translations lack") << S("Something else.") << S("Something else.");
+}
+
+void WindowTextsTest::numbersStayAsTheyAre() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(WindowText(text.toStdString()), shown);
 }
 
 void WindowTextsTest::controls() {
