@@ -1,9 +1,9 @@
 #include "ui/translations.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTranslator>
 
 namespace {
@@ -53,9 +53,11 @@ QStringList UiLanguagesFromEnvironment() {
 }
 
 QStringList TranslationFolders() {
-    return {QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/../share/quillmere/translations")),
-            QStringLiteral(":/i18n")};
+    QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("quillmere/translations"),
+                                                    QStandardPaths::LocateDirectory);
+    folders.append(QStringLiteral(":/i18n"));
+    return folders;
 }
 
 WindowTranslations::WindowTranslations(const QStringList& languages) {

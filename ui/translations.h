@@ -21,8 +21,10 @@ class QTranslator;
 QStringList UiLanguagesFromEnvironment();
 
 // Where the program's translations (quillmere_<language>.qm) are looked for,
-// in order: the installed folder beside the program
-// (<prefix>/share/quillmere/translations), then the copies built into it.
+// in order: quillmere/translations in the user's and then the system's data
+// folders ($XDG_DATA_HOME, else ~/.local/share; $XDG_DATA_DIRS, else
+// /usr/local/share and /usr/share), where they are installed, then the
+// copies built into the program.
 QStringList TranslationFolders();
 
 // Installs, for the first of languages that the program has a translation

@@ -26,6 +26,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace {
 
 QString S(const char* text) {
@@ -124,6 +126,7 @@ class WindowTextsTest : public JobWindowTest {
 private slots:
     void languagesFromTheEnvironment_data();
     void languagesFromTheEnvironment();
+    void anInstalledTranslationIsFound();
     void everyCoreTextIsTranslated();
     void numbersStayAsTheyAre_data();
     void numbersStayAsTheyAre();
@@ -193,6 +196,29 @@ void WindowTextsTest::languagesFromTheEnvironment() {
     QCOMPARE(found, languages);
     const WindowTranslations translations(found);
     QCOMPARE(translations.Language(), installed);
+}
+
+// A translation installed in a data folder is found before those built into
+// the program: one for a language it has none for, here a copy of the
+// Japanese in the user's own data folder.
+void WindowTextsTest::anInstalledTranslationIsFound() {
+    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet("XDG_DATA_HOME")
+                                                ? std::optional(qgetenv("XDG_DATA_HOME"))
+                                                : std::nullopt;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(m_sandbox->Path()));
+    const QString folder = Folder() + S("/quillmere/translations");
+    QCOMPARE(WindowTranslations({S("zz")}).Language(), QString());
+
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(TranslationFolders().first(), folder);
+    QVERIFY(QFile::copy(S(":/i18n/quillmere_ja.qm"), folder + S("/quillmere_zz.qm")));
+    const QString found = WindowTranslations({S("zz_ZZ")}).Language();
+    if (saved) {
+        qputenv("XDG_DATA_HOME", *saved);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+    QCOMPARE(found, S("ja"));
 }
 
 // The core's texts are looked up by their English: one that the translations
