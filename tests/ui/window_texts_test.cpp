@@ -66,7 +66,7 @@ QString TextOf(const QWidget* widget) {
 const std::pair<const char*, Text> kControls[] = {
     {"IDC_CLOSE_BUTTON", {"Close", "閉じる"}},
     {"IDC_BROWSE", {"Browse...", "参照..."}},
-    {"IDC_USE_PROXY", {"Proxy Server", "プロキシ"}},
+    {"IDC_USE_PROXY", {"Proxy Server", "プロキシを使用"}},
     {"IDC_HELP_LINK", {"Online Help", "オンラインヘルプ"}},
     {"IDOK", {"Download", "ダウンロード"}},
 };
@@ -114,7 +114,7 @@ const Text kKinds[] = {
 const Text kCancelled = {"Downloading cancelled.", "ダウンロードを中止しました。"};
 const Text kFinished = {"Downloading finished.", "ダウンロードが完了しました。"};
 const Text kConfirmCancel = {"Confirm to cancel?", "ダウンロードを中止しますか？"};
-const Text kConfirmClose = {"Confirm to close?", "ダウンロード中です。終了しますか？"};
+const Text kConfirmClose = {"Confirm to close?", "ダウンロード中です。中止して終了しますか？"};
 const Text kCancelCaption = {"Cancel", "中止"};
 const Text kCancelButton = {"Cancel", "キャンセル"}; // Qt's own, of the confirmation box
 
@@ -249,7 +249,7 @@ void WindowTextsTest::numbersStayAsTheyAre_data() {
         << In({"  ２０００ー１ Failed to download, the patent "
                "doesn't exist.",
                "  ２０００ー１ をダウンロードできませんでした。該"
-               "当する文献がありません。"});
+               "当する文献が見つかりません。"});
     QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
                             << In({"Failed to write the result log /tmp/a b/dl.log.",
                                    "結果ログ /tmp/a b/dl.log に書き込めませんでした。"});
@@ -359,9 +359,10 @@ void WindowTextsTest::refusals_data() {
     QTest::newRow("missing folder")
         << S("1") << S("missing") << false
         << In({"The path doesn't exist.", "指定された保存先フォルダーが見つかりません。"});
-    QTest::newRow("folder outside ASCII") << S("1") << S("特許") << false
-                                          << In({"Please make sure the path is in English!",
-                                                 "保存先のパスは半角英数字で指定してください。"});
+    QTest::newRow("folder outside ASCII")
+        << S("1") << S("特許") << false
+        << In({"Please make sure the path is in English!",
+               "保存先のパスには半角の英数字と記号だけを使用してください。"});
     QTest::newRow("half a proxy") << S("1") << QString() << true
                                   << In({"Please input server IP and server port.",
                                          "プロキシサーバーのアドレスとポート番号を入力してくださ"
@@ -396,10 +397,11 @@ void WindowTextsTest::folderPicker() {
     SetFolderPickerHookForTesting({});
 
     const QString title =
-        In({"Choose a path to save documents.", "文献の保存先フォルダーを選択してください。"});
+        In({"Choose a path to save documents.", "文献を保存するフォルダーを選択してください"});
     QCOMPARE(titles, (QStringList{title, title}));
-    QCOMPARE(BoxTexts(), QStringList{In({"Please make sure the path is in English!",
-                                         "保存先のパスは半角英数字で指定してください。"})});
+    QCOMPARE(BoxTexts(),
+             QStringList{In({"Please make sure the path is in English!",
+                             "保存先のパスには半角の英数字と記号だけを使用してください。"})});
 }
 
 // The job's messages and status lines keep the number they name; dl.log
@@ -415,18 +417,18 @@ void WindowTextsTest::messagesAndStatusLinesOfAJob() {
     QCOMPARE(m_dlg->m_staticStatus->text(), In({"Downloading......", "ダウンロード中……"}));
     QVERIFY(WaitForJobEnd());
 
-    QCOMPARE(
-        BoxTexts(),
-        (QStringList{In({"X-MISSING Failed to download, the patent doesn't exist.",
-                         "X-MISSING をダウンロードできませんでした。該当する文献がありません。"}),
-                     In({"X-NO-MID Failed to download, please try again.",
-                         "X-NO-MID をダウンロードできませんでした。もう一度お試しください。"}),
-                     In({"X-NO-LINK Failed to download, please try again.",
-                         "X-NO-LINK をダウンロードできませんでした。もう一度お試しください。"}),
-                     In({"No PDF for X-NO-PI", "X-NO-PI の PDF がありません。"}),
-                     In({" Server Error, please try later.",
-                         "サーバーエラーが発生しました。しばらくしてから再度お試しください。"}),
-                     In(kFinished)}));
+    QCOMPARE(BoxTexts(),
+             (QStringList{
+                 In({"X-MISSING Failed to download, the patent doesn't exist.",
+                     "X-MISSING をダウンロードできませんでした。該当する文献が見つかりません。"}),
+                 In({"X-NO-MID Failed to download, please try again.",
+                     "X-NO-MID をダウンロードできませんでした。もう一度お試しください。"}),
+                 In({"X-NO-LINK Failed to download, please try again.",
+                     "X-NO-LINK をダウンロードできませんでした。もう一度お試しください。"}),
+                 In({"No PDF for X-NO-PI", "X-NO-PI の PDF がありません。"}),
+                 In({" Server Error, please try later.",
+                     "サーバーエラーが発生しました。しばらくしてから再度お試しください。"}),
+                 In(kFinished)}));
     QCOMPARE(
         statusLines.mid(0, 5),
         (QStringList{

@@ -5,7 +5,7 @@
     <name>BrowseForSaveFolder</name>
     <message>
         <source>Choose a path to save documents.</source>
-        <translation>文献の保存先フォルダーを選択してください。</translation>
+        <translation>文献を保存するフォルダーを選択してください</translation>
     </message>
 </context>
 <context>
@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>Proxy Server</source>
-        <translation>プロキシ</translation>
+        <translation>プロキシを使用</translation>
     </message>
     <message>
         <source>Server IP</source>
@@ -97,7 +97,7 @@ H09-123456
     </message>
     <message>
         <source>Confirm to close?</source>
-        <translation>ダウンロード中です。終了しますか？</translation>
+        <translation>ダウンロード中です。中止して終了しますか？</translation>
     </message>
 </context>
 <context>
@@ -124,7 +124,7 @@ H09-123456
     </message>
     <message>
         <source>Please make sure the path is in English!</source>
-        <translation>保存先のパスは半角英数字で指定してください。</translation>
+        <translation>保存先のパスには半角の英数字と記号だけを使用してください。</translation>
     </message>
     <message>
         <source>Please input server IP and server port.</source>
@@ -160,7 +160,7 @@ H09-123456
     </message>
     <message>
         <source>%1 Failed to download, the patent doesn&apos;t exist.</source>
-        <translation>%1 をダウンロードできませんでした。該当する文献がありません。</translation>
+        <translation>%1 をダウンロードできませんでした。該当する文献が見つかりません。</translation>
     </message>
     <message>
         <source>No PDF for %1</source>
