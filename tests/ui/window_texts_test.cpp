@@ -6,6 +6,7 @@
 // show to the letter. dl.log is the same in both.
 #include "client/fetch.h"
 #include "client/fetch_messages.h"
+#include "control_text.h"
 #include "engine/job.h"
 #include "engine/job_input.h"
 #include "engine/worker.h"
@@ -46,19 +47,6 @@ struct Text {
 
 QString In(const Text& text) {
     return S(Japanese() ? text.japanese : text.english);
-}
-
-QString TextOf(const QWidget* widget) {
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return label->text();
-    }
-    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-        return frame->title();
-    }
-    return {};
 }
 
 // The controls of the main window that show a text of the template, and the
