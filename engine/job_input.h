@@ -47,9 +47,9 @@ struct CheckedInput {
 // Adds the number that the text of one line gives, if any: the text up to a
 // zero byte, trailing white space (any Unicode white space) removed, leading
 // kept, full-width ASCII forms, dash-like characters and the long vowel marks
-// (U+30FC, U+FF70) folded to ASCII; a blank text adds nothing. False when it would be the 31st number (or, with
-// maxNumbers, one beyond that many: a front end that splits a long list into
-// several jobs takes more).
+// (U+30FC, U+FF70) folded to ASCII; a blank text adds nothing. False when it
+// would be the 31st number (or, with maxNumbers, one beyond that many: a front
+// end that splits a long list into several jobs takes more).
 bool AddNumberText(std::string_view text, std::vector<std::string>& numbers,
                    std::size_t maxNumbers = MAX_JOB_NUMBERS);
 
