@@ -1,5 +1,6 @@
 #include "cli/command_line_input.h"
 
+#include "cli/named_messages.h"
 #include "engine/job.h"
 #include "files/unique_fd.h"
 
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <unordered_set>
@@ -141,12 +141,6 @@ FileResult AddNumbersFromFile(const std::string& name, NumberList& numbers) {
     return {numbers.AddLine(line) ? FileOutcome::Read : FileOutcome::TooMany};
 }
 
-std::string CurrentDirectory() {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::current_path(error);
-    return error ? std::string() : path.string();
-}
-
 } // namespace
 
 CheckedInput CheckJobInput(const CliOptions& options, const std::vector<std::string>& moreNumbers) {
@@ -180,7 +174,7 @@ CheckedInput CheckJobInput(const CliOptions& options, const std::vector<std::str
 
     EnteredInput entered;
     entered.numbers = numbers.Take();
-    entered.saveFolder = options.saveFolder ? *options.saveFolder : CurrentDirectory();
+    entered.saveFolder = SaveFolderOf(options);
     if (options.proxy) {
         // The port follows the last colon; server and port are taken as typed.
         const std::string& proxy = *options.proxy;

@@ -2,6 +2,7 @@
 // of the window's Download command.
 #include "cli/cancel_signals.h"
 #include "cli/command_line_input.h"
+#include "cli/named_messages.h"
 #include "cli/options.h"
 #include "cli/result_log_reader.h"
 #include "cli/run_job.h"
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr char kProgram[] = "quillmere-cli: ";
 
 void Print(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -94,7 +93,7 @@ int main(int argc, char** argv) {
         return kExitAllSaved;
     }
     if (!checked.input) {
-        Print(stderr, checked.refusal + "\n");
+        Print(stderr, RefusalLine(checked.refusal, SaveFolderOf(options)) + "\n");
         return kExitRefused;
     }
 

@@ -1,6 +1,7 @@
 #include "cli/run_job.h"
 
 #include "cli/cancel_signals.h"
+#include "cli/named_messages.h"
 #include "cli/terminal_window.h"
 #include "engine/job.h"
 #include "engine/job_end.h"
@@ -83,10 +84,12 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
 
     g_bDownloading = false;
     terminal.ClearStatusLine();
-    const bool written = WindUpJob(job, tempFolder, [&terminal](const std::string& text) {
+    const bool written = WindUpJob(job, tempFolder, [&terminal, &input](const std::string& text) {
         // Quiet: the end is told only when it is not the normal one.
         if (text == kMsgFinished) {
             terminal.ShowNote(text);
+        } else if (g_bSessionFailed) {
+            terminal.ShowMessage(SessionFailureLine(text, input.proxyList));
         } else {
             terminal.ShowMessage(text);
         }

@@ -30,6 +30,7 @@ std::string UsageText() {
            "      --max-time SECONDS   give up a document that takes longer (0: never); default\n"
            "                           1800\n"
            "  -q, --quiet              no status line and no result lines; failures still\n"
+           "                           go to standard error\n"
            "      --list-types         print the 16 kinds, one per line: row, code and name\n"
            "  -v, --verbose            write the address of every request, and whether it opens\n"
            "                           a new connection or reuses one, to standard error\n"

@@ -69,7 +69,8 @@ std::string FoldToAscii(std::string_view text) {
         const char32_t c = ch.codePoint;
         if (ch.wellFormed && c >= 0xFF01 && c <= 0xFF5E) {
             folded += static_cast<char>(c - 0xFF01 + U'!');
-        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63)) {
+        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63 ||
+                                     c == 0x30FC || c == 0xFF70)) {
             folded += '-';
         } else {
             folded.append(text.substr(at, ch.length));

@@ -24,6 +24,13 @@ void ShowStandardMessage(QWidget* owner, const QString& text) {
     RunMessageBox(box);
 }
 
+void ShowSelectableMessage(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+                    QMessageBox::Ok, owner);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RunMessageBox(box);
+}
+
 void SetMessageBoxHookForTesting(MessageBoxHook hook) {
     Hook() = std::move(hook);
 }

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(CliTest, RefusesInputInTheDownloadCommandsOrderAndRequestsNothing) {
           "16\n17\n18\n19\n20\n21\n22\n23\n24\n25\n26\n27\n28\n29\n30\n31"},
          "Max tasks is 30!"},
         {"30 numbers and blanks", Join({"-s", missing, "", "  ", "\t"}, Numbers(30)),
-         "The path doesn't exist."},
+         "quillmere-cli: " + missing + ": The path doesn't exist."},
         {"blank numbers only",
          {"-s", missing, "-p", ":", "", "   ", " \t "},
          "Please input patents."},
@@ -61,12 +62,18 @@ TEST_F(CliTest, RefusesInputInTheDownloadCommandsOrderAndRequestsNothing) {
         {"empty save folder",
          {"-s", "", "-p", ":", "1"},
          "Please choose a path to keep documents."},
-        {"missing folder", {"-s", missing, "-p", ":", "1"}, "The path doesn't exist."},
-        {"a file", {"-s", Box().File("a-file"), "1"}, "The path doesn't exist."},
-        {"missing non-ASCII folder", {"-s", japanese + "-missing", "1"}, "The path doesn't exist."},
+        {"missing folder",
+         {"-s", missing, "-p", ":", "1"},
+         "quillmere-cli: " + missing + ": The path doesn't exist."},
+        {"a file",
+         {"-s", Box().File("a-file"), "1"},
+         "quillmere-cli: " + Box().File("a-file") + ": The path doesn't exist."},
+        {"missing non-ASCII folder",
+         {"-s", japanese + "-missing", "1"},
+         "quillmere-cli: " + japanese + "-missing: The path doesn't exist."},
         {"non-ASCII folder",
          {"-s", japanese, "-p", ":", "1"},
-         "Please make sure the path is in English!"},
+         "quillmere-cli: " + japanese + ": Please make sure the path is in English!"},
         {"proxy without port",
          {"-s", Box().Path(), "-p", "127.0.0.1:", "1"},
          "Please input server IP and server port."},
@@ -151,17 +158,27 @@ TEST_F(CliTest, AFailedNumberIsReportedOnStandardErrorAndExitsOne) {
     EXPECT_EQ(DlLog(), WithCrLf(result.out));
 }
 
+// Through the proxy of --proxy the message on standard error names it; the
+// system's proxy is not named.
 TEST_F(CliTest, ASessionThatCannotOpenExitsThree) {
-    CliSetup setup =
-        Setup({"-s", Box().Path(), "-p", "127.0.0.1:" + std::to_string(ClosedPort()), "1", "2"});
+    const std::string port = std::to_string(ClosedPort());
+    CliSetup given = Setup({"-s", Box().Path(), "-p", "127.0.0.1:" + port, "1", "2"});
+    CliSetup system = Setup({"-s", Box().Path(), "1", "2"});
+    system.httpProxy = "http://127.0.0.1:" + port;
+    const std::pair<CliSetup, std::string> cases[] = {
+        {given, "quillmere-cli: proxy 127.0.0.1:" + port +
+                    ": Failed to connect, please check the network.\n"},
+        {system, " Failed to connect, please check the network.\n"},
+    };
+    for (const auto& [setup, message] : cases) {
+        const CliResult result = RunCli(setup);
 
-    const CliResult result = RunCli(setup);
-
-    EXPECT_EQ(result.exitStatus, 3);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, " Failed to connect, please check the network.\n");
-    EXPECT_EQ(Box().ListFiles(), Texts{"dl.log"});
-    EXPECT_EQ(DlLog(), "");
+        EXPECT_EQ(result.exitStatus, 3);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, message);
+        EXPECT_EQ(Box().ListFiles(), Texts{"dl.log"});
+        EXPECT_EQ(DlLog(), "");
+    }
 }
 
 // Without --save-to the job saves into the current directory, and without
