@@ -27,6 +27,7 @@ constexpr const char* kTexts[] = {
     QT_TRANSLATE_NOOP("CoreText", " Failed to save PDF, please check the save path."),
     QT_TRANSLATE_NOOP("CoreText", " Failed to connect, please check the network."),
     QT_TRANSLATE_NOOP("CoreText", " Server Error, please try later."),
+    QT_TRANSLATE_NOOP("CoreText", " Failed to connect, the proxy asks for a login."),
     QT_TRANSLATE_NOOP("CoreText", "Downloading finished."),
     // The status line when a job starts.
     QT_TRANSLATE_NOOP("CoreText", "Downloading......"),

@@ -178,6 +178,10 @@ H09-123456
         <source>Downloading %1 No. %2......</source>
         <translation>%1 をダウンロード中（No. %2）……</translation>
     </message>
+    <message>
+        <source> Failed to connect, the proxy asks for a login.</source>
+        <translation>プロキシサーバーがログインを求めているため、接続できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>DocumentKind</name>
