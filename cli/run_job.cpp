@@ -62,8 +62,7 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
     job.m_pPacing = pacing;
     job.m_pTransferObserver = terminal.DrawsStatus() ? &terminal : nullptr;
 
-    JobTempFolder tempFolder(job.m_strTempFolder);
-    tempFolder.Create();
+    JobTempFolder tempFolder = PrepareJobFolder(job);
     StartCurrentJob(job);
 
     // The window does this right after starting the worker, knowing that it

@@ -160,7 +160,7 @@ bool Transfer::ResponseArrived(long status) {
         Fail(kMsgServerError);
         return false;
     }
-    if (!m_file.Open(m_filePath)) {
+    if (!m_file.Open(JobFilePlace(*g_pJob, m_filePath))) {
         Fail(kMsgSaveFailed);
         return false;
     }

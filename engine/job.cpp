@@ -37,3 +37,7 @@ void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::in
         job.m_pTransferObserver->OnDocumentBytes(received, expected);
     }
 }
+
+FolderPlace JobFilePlace(const DownloadJob& job, const std::string& path) {
+    return PlaceInFolder(job.m_hSaveFolder.Get(), job.m_strSaveFolder, path);
+}
