@@ -9,9 +9,11 @@
 #include "cli/terminal_window.h"
 #include "cli/usage.h"
 #include "client/fetch.h"
+#include "files/standard_streams.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -22,9 +24,23 @@ namespace {
 
 constexpr char kProgram[] = "quillmere-cli: ";
 
-void Print(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
+// The error of the write, or 0.
+int Print(std::FILE* stream, const std::string& text) {
+    errno = 0;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    return written ? 0 : (errno != 0 ? errno : EIO);
+}
+
+// A standard output that could not be written (closed, or read by a program
+// that has gone) lost what was meant for it: the run must not look like one
+// whose output all arrived.
+int WithOutputChecked(int status, int error) {
+    if (error == 0) {
+        return status;
+    }
+    Print(stderr, std::string(kProgram) + "write error: " + std::strerror(error) + "\n");
+    return WorseExitStatus(status, kExitOutputFailed);
 }
 
 // The numbers that the dl.log named by --retry-failed did not save, or
@@ -53,6 +69,7 @@ std::optional<std::vector<std::string>> RetryNumbers(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PlugClosedStandardStreams();
     InitHttpClient();
 
     const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -65,16 +82,13 @@ int main(int argc, char** argv) {
     }
     const CliOptions& options = *parsed.options;
     if (options.help) {
-        Print(stdout, UsageText());
-        return 0;
+        return WithOutputChecked(0, Print(stdout, UsageText()));
     }
     if (options.version) {
-        Print(stdout, VersionText());
-        return 0;
+        return WithOutputChecked(0, Print(stdout, VersionText()));
     }
     if (options.listTypes) {
-        Print(stdout, KindListText());
-        return 0;
+        return WithOutputChecked(0, Print(stdout, KindListText()));
     }
 
     std::vector<std::string> retryNumbers;
@@ -108,5 +122,6 @@ int main(int argc, char** argv) {
     settings.pacing.tries = options.tries;
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
-    return RunNumberList(*checked.input, settings, terminal);
+    const int status = RunNumberList(*checked.input, settings, terminal);
+    return WithOutputChecked(status, terminal.OutputError());
 }

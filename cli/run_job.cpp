@@ -31,10 +31,12 @@ int ExitStatus(const TerminalWindow& terminal, bool resultLogWritten) {
 
 int Rank(int status) {
     if (status >= kExitSignalBase) {
-        return 4;
+        return 5;
     }
     switch (status) {
     case kExitResultLogFailed:
+        return 4;
+    case kExitOutputFailed:
         return 3;
     case kExitSessionFailed:
         return 2;

@@ -1,6 +1,7 @@
 // The window program: everything but this file is in quillmere_ui, so the
 // tests run the same code.
 #include "client/fetch.h"
+#include "files/standard_streams.h"
 #include "ui/main_app.h"
 #include "ui/termination_signals.h"
 
@@ -8,6 +9,8 @@
 #include <QStandardPaths>
 
 int main(int argc, char** argv) {
+    // Before any file is opened: the trace goes to standard output.
+    PlugClosedStandardStreams();
     // Before QApplication: its X11 platform takes the startup id out of the
     // environment.
     LaunchToken launch = LaunchToken::FromEnvironment();
