@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         retryNumbers = std::move(*numbers);
     }
 
-    const CheckedInput checked = CheckJobInput(options, retryNumbers);
+    NumberSource numbers(options, retryNumbers);
+    const CheckedInput checked = CheckJobInput(options, numbers);
     // Nothing failed last time and nothing else was asked for: all is done.
     if (!checked.input && options.retryFailedFile && checked.refusal == kMsgNoNumbers) {
         return kExitAllSaved;
@@ -122,6 +123,6 @@ int main(int argc, char** argv) {
     settings.pacing.tries = options.tries;
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
-    const int status = RunNumberList(*checked.input, settings, terminal);
+    const int status = RunNumberList(*checked.input, numbers, settings, terminal);
     return WithOutputChecked(status, terminal.OutputError());
 }

@@ -31,14 +31,16 @@ int ExitStatus(const TerminalWindow& terminal, bool resultLogWritten) {
 
 int Rank(int status) {
     if (status >= kExitSignalBase) {
-        return 5;
+        return 6;
     }
     switch (status) {
     case kExitResultLogFailed:
-        return 4;
+        return 5;
     case kExitOutputFailed:
-        return 3;
+        return 4;
     case kExitSessionFailed:
+        return 3;
+    case kExitRefused:
         return 2;
     case kExitSomeFailed:
         return 1;

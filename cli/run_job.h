@@ -21,7 +21,8 @@ int CancelledExitStatus();
 
 // Of two exit statuses, the one that says more: a stop, then a dl.log that
 // could not be written, then a standard output that could not be written,
-// then a session that did not open, then a failed number, then success.
+// then a session that did not open, then input refused (a numbers file that
+// failed after the first job), then a failed number, then success.
 int WorseExitStatus(int a, int b);
 
 // Runs the job on a worker thread, waits for it and ends it as the window
