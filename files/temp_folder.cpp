@@ -62,7 +62,7 @@ bool RemoveLeftOver(int parent, const std::string& name) {
 
 } // namespace
 
-JobTempFolder::JobTempFolder(FolderPlace place) {
+JobTempFolder::JobTempFolder(const FolderPlace& place) {
     OpenPlace open = OpenFolderOf(place);
     m_parent = std::move(open.folder);
     m_name = std::move(open.name);

@@ -18,7 +18,7 @@ inline constexpr char kTempFolderMarker[] = ".quillmere-job";
 class JobTempFolder {
 public:
     // place: the folder's name in the open save folder, or its path.
-    explicit JobTempFolder(FolderPlace place);
+    explicit JobTempFolder(const FolderPlace& place);
     explicit JobTempFolder(const std::string& path) : JobTempFolder(FolderPlace{AT_FDCWD, path}) {}
 
     // Creates the folder when nothing exists at its place yet, and remembers
