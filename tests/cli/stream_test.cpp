@@ -165,8 +165,10 @@ TEST_P(StreamTest, RunsAsTheStreamGoes) {
         std::this_thread::sleep_for(kEndlessFor);
         const long after = PeakResidentKib(process.Pid());
         ASSERT_GT(after, 0);
-        EXPECT_LT(after - before, kMaxGrowthKib) << "peak " << before << " KiB, then " << after;
+        // A sanitizer holds what is freed for a while (AddressSanitizer's
+        // quarantine is 256 MiB), so memory is measured without one.
         if (!kSanitized) {
+            EXPECT_LT(after - before, kMaxGrowthKib) << "peak " << before << " KiB, then " << after;
             EXPECT_LT(after, kMaxResidentKib) << "KiB at its peak";
         }
         stopped = Clock::now();
