@@ -8,7 +8,7 @@
 namespace {
 
 // The window's messages about the save folder.
-constexpr std::string_view kFolderRefusals[] = {kMsgNoSuchFolder, kMsgNotAscii};
+constexpr std::string_view kFolderRefusals[] = {kMsgNoSuchFolder, kMsgNotAscii, kMsgNotWritable};
 
 // Some of the window's messages begin with a blank, which after the
 // subject's colon would make two.

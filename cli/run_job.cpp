@@ -32,12 +32,16 @@ int ExitStatus(const TerminalWindow& terminal, bool resultLogWritten) {
 
 int Rank(int status) {
     if (status >= kExitSignalBase) {
-        return 4;
+        return 6;
     }
     switch (status) {
     case kExitResultLogFailed:
-        return 3;
+        return 5;
+    case kExitOutputFailed:
+        return 4;
     case kExitSessionFailed:
+        return 3;
+    case kExitRefused:
         return 2;
     case kExitSomeFailed:
         return 1;
@@ -63,8 +67,7 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
     job.m_pPacing = pacing;
     job.m_pTransferObserver = terminal.DrawsStatus() ? &terminal : nullptr;
 
-    JobTempFolder tempFolder(job.m_strTempFolder);
-    tempFolder.Create();
+    JobTempFolder tempFolder = PrepareJobFolder(job);
     StartCurrentJob(job);
 
     // The window does this right after starting the worker, knowing that it

@@ -15,10 +15,14 @@ struct ListSettings {
 // The file of a number (the fetch's own name for it) holds a whole PDF.
 bool IsAlreadySaved(const JobInput& input, const std::string& number);
 
-// Runs the numbers of input, MAX_JOB_NUMBERS at most per job, each job a
-// whole one with its own entry request, dl.log lines and closing message.
-// With noClobber the numbers already saved are left out, each with the note
-// "<number> Already saved."; when nothing is left, no job runs at all. A stop
-// ends the current job and starts no further one. Returns the exit status
-// of all the jobs together.
-int RunNumberList(const JobInput& input, const ListSettings& settings, TerminalWindow& terminal);
+// Runs the numbers of input and then those left in more, MAX_JOB_NUMBERS at
+// most per job, each job a whole one with its own entry request, dl.log lines
+// and closing message; the numbers of a job are taken from more only when
+// the job before it has ended. With noClobber the numbers already saved are
+// left out, each with the note "<number> Already saved."; when nothing is
+// left, no job runs at all. A stop ends the current job and starts no further
+// one; so does a numbers file that fails, with its message, before the job
+// whose numbers it would have given. Returns the exit status of all the jobs
+// together.
+int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings& settings,
+                  TerminalWindow& terminal);

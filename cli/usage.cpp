@@ -43,6 +43,7 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 every number saved, 1 at least one number failed, 2 input refused,\n"
            "3 the service session could not be opened, 4 dl.log could not be written,\n"
+           "6 standard output could not be written,\n"
            "128 + the signal's number when stopped by a signal (130 for SIGINT).\n";
 }
 

@@ -255,7 +255,7 @@ bool Transfer::ResponseArrived(long status) {
         Fail(FailureReason::TooBig, kMsgServerError);
         return false;
     }
-    if (!m_file.Open(m_filePath)) {
+    if (!m_file.Open(JobFilePlace(*g_pJob, m_filePath))) {
         Fail(FailureReason::SaveFailed, kMsgSaveFailed);
         return false;
     }

@@ -5,7 +5,9 @@
 #include "engine/utf8_text.h"
 #include "files/ascii_path.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -18,6 +20,13 @@ CheckedInput Refuse(std::string message) {
 bool IsFolder(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Found out before the job, not after every document has been fetched in
+// vain: the permissions of the effective user, a read-only file system, an
+// immutable folder.
+bool IsWritableFolder(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool IsLineEnd(const Utf8Char& ch) {
@@ -128,6 +137,9 @@ CheckedInput CheckEnteredInput(EnteredInput entered) {
     }
     if (!IsAsciiPath(entered.saveFolder)) {
         return Refuse(kMsgNotAscii);
+    }
+    if (!IsWritableFolder(entered.saveFolder)) {
+        return Refuse(kMsgNotWritable);
     }
 
     JobInput input;

@@ -15,6 +15,7 @@ inline constexpr char kMsgNoNumbers[] = "Please input patents.";
 inline constexpr char kMsgNoFolder[] = "Please choose a path to keep documents.";
 inline constexpr char kMsgNoSuchFolder[] = "The path doesn't exist.";
 inline constexpr char kMsgNotAscii[] = "Please make sure the path is in English!";
+inline constexpr char kMsgNotWritable[] = "The path isn't writable.";
 inline constexpr char kMsgProxyIncomplete[] = "Please input server IP and server port.";
 
 // A line of the numbers box is read up to this many characters (code points).
@@ -79,6 +80,7 @@ bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers,
 
 // The checks after the numbers have been collected, in order: at least one
 // number, a save folder, that it is an existing folder, that its path passes
-// IsAsciiPath, a complete proxy when one is asked for. The first that fails
+// IsAsciiPath, that this process may create files in it, a complete proxy
+// when one is asked for. The first that fails
 // gives its message. kindRow must be a row of the kind table.
 CheckedInput CheckEnteredInput(EnteredInput entered);

@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
     xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
     curl                                                 # bench/run.sh's yardstick
+    bindfs fuse3                                         # a file system without unnamed files
     "$@"
 )
 

@@ -77,8 +77,7 @@ void CMainDlg::StartJob() {
 
     // Made only where nothing of that name exists yet, so that the end of the
     // job removes the job's own folder and never one of the user's.
-    m_pTempFolder = std::make_unique<JobTempFolder>(job.m_strTempFolder);
-    m_pTempFolder->Create();
+    m_pTempFolder = std::make_unique<JobTempFolder>(PrepareJobFolder(job));
 
     m_btnDownload->setText(tr("Cancel"));
     StartCurrentJob(job);

@@ -1,6 +1,7 @@
 // The window program: everything but this file is in quillmere_ui, so the
 // tests run the same code.
 #include "client/fetch.h"
+#include "files/standard_streams.h"
 #include "ui/main_app.h"
 #include "ui/start_options.h"
 #include "ui/termination_signals.h"
@@ -12,6 +13,8 @@
 #include <optional>
 
 int main(int argc, char** argv) {
+    // Before any file is opened: the trace goes to standard output.
+    PlugClosedStandardStreams();
     // Before QApplication, which aborts when it finds no display.
     if (const std::optional<int> status = AnswerBeforeQt(argc, argv, stdout, stderr)) {
         return *status;

@@ -12,6 +12,8 @@ MessageBoxHook& Hook() {
 } // namespace
 
 QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
+    // A number or a page's text may hold markup; the user sees it as typed.
+    box.setTextFormat(Qt::PlainText);
     if (Hook()) {
         return Hook()(box);
     }

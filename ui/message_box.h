@@ -17,7 +17,7 @@ void ShowStandardMessage(QWidget* owner, const QString& text);
 void ShowSelectableMessage(QWidget* owner, const QString& text);
 
 // Runs a box that the caller has built, modally or through the test hook,
-// and returns the button that closed it.
+// and returns the button that closed it. Its text is shown as plain text.
 QMessageBox::StandardButton RunMessageBox(QMessageBox& box);
 
 // While set, every box is built as usual and handed to the hook instead of

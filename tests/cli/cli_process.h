@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct CliSetup {
     std::string httpProxy;        // http_proxy of the child, so that nothing leaves loopback
     bool errorOnTerminal = false; // standard error on a pseudo-terminal
     std::string program;          // empty: quillmere-cli as built
+    // Runs in the child right before the program starts, its streams in
+    // place: to give it others, to drop to an ordinary user, to have it
+    // traced. Async-signal-safe calls only.
+    std::function<void()> inChild;
 };
 
 class CliProcess {

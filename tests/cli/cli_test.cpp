@@ -2,6 +2,7 @@
 #include "cli/cli_process.h"
 #include "settings.h"
 #include "support/closed_port.h"
+#include "support/file_size_limit.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
 
@@ -261,35 +262,91 @@ TEST_F(CliTest, OnATerminalTheStatusLineAndBarAreDrawnInPlace) {
     EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"2500001 Success"});
 }
 
-// Each of the four signals cancels the job while the slow PDF arrives: the
-// number finished before keeps its line, the slow one is logged as cancelled,
-// the later ones not at all, no partial file stays, and the exit status is
-// 128 + the signal's number.
+// Every signal whose default would end the program cancels the job while the
+// slow PDF arrives: the number finished before keeps its line, the slow one is
+// logged as cancelled, the later ones not at all, no partial file stays, and
+// the exit status is 128 + the signal's number. SIGPIPE is ignored: the job
+// goes on to its end.
+struct SignalRow {
+    int signal;
+    int exitStatus;
+    Texts lines; // of dl.log and standard output, without their stamps
+};
+
 TEST_F(CliTest, ASignalCancelsTheJob) {
-    const std::pair<int, int> rows[] = {
-        {SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}};
-    for (const auto& [signal, status] : rows) {
+    const Texts cancelled{"2500001 Success", "X-PDF-SLOW Cancelled"};
+    const SignalRow rows[] = {
+        {SIGINT, 130, cancelled},
+        {SIGTERM, 143, cancelled},
+        {SIGHUP, 129, cancelled},
+        {SIGQUIT, 131, cancelled},
+        {SIGUSR1, 138, cancelled},
+        {SIGUSR2, 140, cancelled},
+        {SIGALRM, 142, cancelled},
+        {SIGVTALRM, 154, cancelled},
+        {SIGPROF, 155, cancelled},
+        {SIGXCPU, 152, cancelled},
+        {SIGXFSZ, 153, cancelled},
+        {SIGIO, 157, cancelled},
+        {SIGPWR, 158, cancelled},
+        {SIGRTMIN, 128 + SIGRTMIN, cancelled},
+        {SIGRTMAX, 128 + SIGRTMAX, cancelled},
+        {SIGPIPE, 0, {"2500001 Success", "X-PDF-SLOW Success", "2 Success"}},
+    };
+    for (const SignalRow& row : rows) {
         Sandbox box;
         Standin().ClearRequests();
         CliSetup setup = Setup({"-s", box.Path(), "-p", Proxy(), "2500001", "X-PDF-SLOW", "2"});
         CliProcess process(setup);
         ASSERT_TRUE(WaitForRequest(Standin(), "tjcontentdb.ipdl?N0000=502&N0001=" +
                                                   HexToken("A\nX-PDF-SLOW")));
-        process.Signal(signal);
+        process.Signal(row.signal);
 
         const CliResult result = process.Wait();
 
-        EXPECT_EQ(result.exitStatus, status) << "signal " << signal;
-        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
-                  (Texts{"2500001 Success", "X-PDF-SLOW Cancelled"}));
-        EXPECT_EQ(result.err, "Downloading cancelled.\n");
-        EXPECT_EQ(box.ListFiles(), (Texts{"A_2500001.pdf", "dl.log"}))
-            << "no second PDF, no part file, no temporary folder";
+        const bool stopped = row.exitStatus != 0;
+        EXPECT_EQ(result.exitStatus, row.exitStatus) << "signal " << row.signal;
+        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), row.lines) << "signal " << row.signal;
+        EXPECT_EQ(result.err, stopped ? "Downloading cancelled.\n" : "Downloading finished.\n")
+            << "signal " << row.signal;
+        EXPECT_EQ(box.ListFiles(),
+                  stopped ? (Texts{"A_2500001.pdf", "dl.log"})
+                          : (Texts{"A_2.pdf", "A_2500001.pdf", "A_X-PDF-SLOW.pdf", "dl.log"}))
+            << "signal " << row.signal << ": no part file, no temporary folder";
         EXPECT_EQ(Sandbox::ReadFile(box.File("dl.log")), WithCrLf(result.out));
-        for (const RequestRecord& request : Standin().Requests()) {
-            EXPECT_EQ(request.target.find("N2001=2&"), std::string::npos) << request.target;
+        if (stopped) {
+            for (const RequestRecord& request : Standin().Requests()) {
+                EXPECT_EQ(request.target.find("N2001=2&"), std::string::npos) << request.target;
+            }
         }
     }
+}
+
+// The SIGXFSZ that the kernel sends a program writing past its file size
+// limit is no request to stop: the write fails and is reported as it is, in
+// the worker (the PDF) as in the main thread (dl.log), and the job goes on to
+// its end.
+TEST_F(CliTest, AFileSizeLimitFailsTheWritesNotTheJob) {
+    constexpr std::size_t kLimit = 256 * 1024;
+    const std::string log(kLimit, 'x');
+    Sandbox::WriteFile(Box().File("dl.log"), log);
+    CliSetup setup = JobSetup({"SIZE-1M", "2500001"});
+    CliResult result;
+    {
+        // The child inherits the limit; the test itself writes nothing larger.
+        const FileSizeLimit limit(kLimit);
+        ASSERT_TRUE(limit.Set());
+        CliProcess process(setup);
+        result = process.Wait();
+    }
+
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), (Texts{"SIZE-1M Failed", "2500001 Success"}));
+    EXPECT_EQ(result.err, "SIZE-1M Failed to download, please try again.\nDownloading finished.\n"
+                          "Failed to write the result log " +
+                              Box().File("dl.log") + ".\n");
+    EXPECT_EQ(Box().ListFiles(), (Texts{"A_2500001.pdf", "dl.log"}));
+    EXPECT_EQ(Sandbox::ReadFile(Box().File("dl.log")), log);
 }
 
 } // namespace
