@@ -183,7 +183,12 @@ TEST_P(StreamTest, RunsAsTheStreamGoes) {
     }
 
     EXPECT_EQ(result.exitStatus, row.exitStatus);
-    EXPECT_TRUE(EndsWith(result.err, row.errEnd)) << result.err;
+    // A stop that falls between two jobs of a batch finds no job to cancel:
+    // the last job said it finished, and no further one starts.
+    const bool betweenJobs = row.input == Input::EndlessYes && row.requests &&
+                             row.exitStatus >= 128 &&
+                             EndsWith(result.err, "Downloading finished.\n");
+    EXPECT_TRUE(EndsWith(result.err, row.errEnd) || betweenJobs) << result.err;
     EXPECT_EQ(Standin().Requests().empty(), !row.requests);
     const bool logged = ::access(Box().File("dl.log").c_str(), F_OK) == 0;
     EXPECT_EQ(logged, row.requests) << "dl.log only after a job";
