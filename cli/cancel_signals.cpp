@@ -1,6 +1,7 @@
 #include "cli/cancel_signals.h"
 
 #include "engine/job.h"
+#include "engine/stop_signals.h"
 
 #include <pthread.h>
 
@@ -8,17 +9,16 @@
 
 namespace {
 
-// A terminal that closes (SIGHUP) or Ctrl+\ (SIGQUIT) would otherwise end the
-// program at once, losing the lines of the numbers already saved.
-constexpr int kCancelSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 std::atomic<int> g_nCaughtSignal{0};
 
 // Storing to lock-free atomics is safe inside a signal handler.
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnCancelSignal(int signal) {
+extern "C" void OnCancelSignal(int signal, siginfo_t* info, void*) {
+    if (!IsStopRequest(signal, info)) {
+        return;
+    }
     int none = 0;
     g_nCaughtSignal.compare_exchange_strong(none, signal);
     g_bCancelRequested = true;
@@ -27,7 +27,7 @@ extern "C" void OnCancelSignal(int signal) {
 sigset_t CancelSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : kCancelSignals) {
+    for (const int signal : StopSignals()) {
         sigaddset(&set, signal);
     }
     return set;
@@ -37,12 +37,12 @@ sigset_t CancelSignals() {
 
 void InstallCancelHandlers() {
     struct sigaction action {};
-    action.sa_handler = OnCancelSignal;
+    action.sa_sigaction = OnCancelSignal;
     // While one of them is handled, the others wait, so that the first one
     // stays the one remembered.
     action.sa_mask = CancelSignals();
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kCancelSignals) {
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (const int signal : StopSignals()) {
         sigaction(signal, &action, nullptr);
     }
 }

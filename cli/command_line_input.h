@@ -2,20 +2,13 @@
 // order and with its messages, applied to the command line.
 #pragma once
 
+#include "cli/number_source.h"
 #include "cli/options.h"
 #include "engine/job_input.h"
 
-#include <string>
-#include <vector>
-
-// A numbers file holding bytes that no text has (a zero byte, control
-// characters other than white space) is refused with this after its name.
-inline constexpr char kNotTextFile[] = "not a text file";
-
-// Collects the numbers (the arguments, then the lines of the numbers file,
-// then moreNumbers, each of these only when it is not among the numbers
-// already) and checks them, the save folder (default: the current directory)
-// and the proxy. The first check that fails gives its message. With --batch
-// the list may hold more than MAX_JOB_NUMBERS numbers.
-CheckedInput CheckJobInput(const CliOptions& options,
-                           const std::vector<std::string>& moreNumbers = {});
+// Takes the first job's numbers from numbers and checks them, the save folder
+// (default: the current directory) and the proxy; the first check that fails
+// gives its message. Without --batch every number is taken, and a 31st is
+// refused as soon as it is met; with --batch at most MAX_JOB_NUMBERS are
+// taken, and the rest stay in numbers for the jobs after the first.
+CheckedInput CheckJobInput(const CliOptions& options, NumberSource& numbers);

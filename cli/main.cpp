@@ -2,6 +2,7 @@
 // of the window's Download command.
 #include "cli/cancel_signals.h"
 #include "cli/command_line_input.h"
+#include "cli/named_messages.h"
 #include "cli/ops_setup.h"
 #include "cli/options.h"
 #include "cli/result_log_reader.h"
@@ -13,9 +14,11 @@
 #include "client/fetch_limits.h"
 #include "client/ops_service.h"
 #include "client/trace.h"
+#include "files/standard_streams.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -24,11 +27,23 @@
 
 namespace {
 
-constexpr char kProgram[] = "quillmere-cli: ";
+// The error of the write, or 0.
+int Print(std::FILE* stream, const std::string& text) {
+    errno = 0;
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+    return written ? 0 : (errno != 0 ? errno : EIO);
+}
 
-void Print(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
+// A standard output that could not be written (closed, or read by a program
+// that has gone) lost what was meant for it: the run must not look like one
+// whose output all arrived.
+int WithOutputChecked(int status, int error) {
+    if (error == 0) {
+        return status;
+    }
+    Print(stderr, std::string(kProgram) + "write error: " + std::strerror(error) + "\n");
+    return WorseExitStatus(status, kExitOutputFailed);
 }
 
 // The numbers that the dl.log named by --retry-failed did not save, or
@@ -57,6 +72,7 @@ std::optional<std::vector<std::string>> RetryNumbers(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PlugClosedStandardStreams();
     InitHttpClient();
 
     const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -69,16 +85,13 @@ int main(int argc, char** argv) {
     }
     const CliOptions& options = *parsed.options;
     if (options.help) {
-        Print(stdout, UsageText());
-        return 0;
+        return WithOutputChecked(0, Print(stdout, UsageText()));
     }
     if (options.version) {
-        Print(stdout, VersionText());
-        return 0;
+        return WithOutputChecked(0, Print(stdout, VersionText()));
     }
     if (options.listTypes) {
-        Print(stdout, KindListText());
-        return 0;
+        return WithOutputChecked(0, Print(stdout, KindListText()));
     }
 
     std::vector<std::string> retryNumbers;
@@ -90,19 +103,20 @@ int main(int argc, char** argv) {
         retryNumbers = std::move(*numbers);
     }
 
-    const CheckedInput checked = CheckJobInput(options, retryNumbers);
+    NumberSource numbers(options, retryNumbers);
+    const CheckedInput checked = CheckJobInput(options, numbers);
     // Nothing failed last time and nothing else was asked for: all is done.
     if (!checked.input && options.retryFailedFile && checked.refusal == kMsgNoNumbers) {
         return kExitAllSaved;
     }
     if (!checked.input) {
-        Print(stderr, checked.refusal + "\n");
+        Print(stderr, RefusalLine(checked.refusal, SaveFolderOf(options)) + "\n");
         return kExitRefused;
     }
     // Kept for the whole run: one token and one pacing for all its jobs.
     std::optional<OpsDocumentService> ops;
     if (options.service == CliService::Ops) {
-        CheckedOps checkedOps = CheckOpsInput(options, *checked.input);
+        CheckedOps checkedOps = CheckOpsInput(options);
         if (!checkedOps.settings) {
             Print(stderr, checkedOps.refusal + "\n");
             return kExitRefused;
@@ -127,5 +141,6 @@ int main(int argc, char** argv) {
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
     settings.ops = ops ? &*ops : nullptr;
-    return RunNumberList(*checked.input, settings, terminal);
+    const int status = RunNumberList(*checked.input, numbers, settings, terminal);
+    return WithOutputChecked(status, terminal.OutputError());
 }

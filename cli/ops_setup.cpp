@@ -1,7 +1,6 @@
 #include "cli/ops_setup.h"
 
 #include "client/ops_credentials.h"
-#include "client/ops_numbers.h"
 #include "files/unique_fd.h"
 
 #include <fcntl.h>
@@ -17,14 +16,7 @@ CheckedOps Refuse(std::string message) {
 
 } // namespace
 
-CheckedOps CheckOpsInput(const CliOptions& options, const JobInput& input) {
-    for (const std::string& number : input.numbers) {
-        const OpsNumberResult read = ReadOpsNumber(number, input.kindCode);
-        if (!read.number) {
-            return Refuse(read.refusal);
-        }
-    }
-
+CheckedOps CheckOpsInput(const CliOptions& options) {
     OpsSettings settings;
     OpsCredentialsResult credentials;
     if (options.opsCredentialsFile) {

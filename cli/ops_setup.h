@@ -1,11 +1,11 @@
-// What a job for the EPO's Open Patent Services needs beyond the checks of
-// every job, looked at before any request: numbers that OPS can be asked
-// for, in a kind it has, the key and secret, and the authorities to trust.
+// What a run for the EPO's Open Patent Services needs beyond the checks of
+// every job, looked at before any request: the key and secret, and the
+// authorities to trust. (Its numbers are looked at as each job takes them,
+// RunNumberList.)
 #pragma once
 
 #include "cli/options.h"
 #include "client/ops_session.h"
-#include "engine/job_input.h"
 
 #include <optional>
 #include <string>
@@ -17,4 +17,4 @@ struct CheckedOps {
 
 // The key and secret come from --ops-credentials when it is given, else from
 // the environment. The first check that fails gives its message.
-CheckedOps CheckOpsInput(const CliOptions& options, const JobInput& input);
+CheckedOps CheckOpsInput(const CliOptions& options);

@@ -1,6 +1,7 @@
 #include "cli/run_job.h"
 
 #include "cli/cancel_signals.h"
+#include "cli/named_messages.h"
 #include "cli/terminal_window.h"
 #include "engine/document_service.h"
 #include "engine/job.h"
@@ -36,14 +37,18 @@ int ExitStatus(const DownloadJob& job, const TerminalWindow& terminal, bool resu
 
 int Rank(int status) {
     if (status >= kExitSignalBase) {
-        return 5;
+        return 7;
     }
     switch (status) {
     case kExitResultLogFailed:
-        return 4;
+        return 6;
+    case kExitOutputFailed:
+        return 5;
     case kExitServiceStopped:
-        return 3;
+        return 4;
     case kExitSessionFailed:
+        return 3;
+    case kExitRefused:
         return 2;
     case kExitSomeFailed:
         return 1;
@@ -71,8 +76,7 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing,
     job.m_pDocumentService = service;
     job.m_pTransferObserver = terminal.DrawsStatus() ? &terminal : nullptr;
 
-    JobTempFolder tempFolder(job.m_strTempFolder);
-    tempFolder.Create();
+    JobTempFolder tempFolder = PrepareJobFolder(job);
     StartCurrentJob(job);
 
     // The window does this right after starting the worker, knowing that it
@@ -92,10 +96,12 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing,
 
     g_bDownloading = false;
     terminal.ClearStatusLine();
-    const bool written = WindUpJob(job, tempFolder, [&terminal](const std::string& text) {
+    const bool written = WindUpJob(job, tempFolder, [&terminal, &input](const std::string& text) {
         // Quiet: the end is told only when it is not the normal one.
         if (text == kMsgFinished) {
             terminal.ShowNote(text);
+        } else if (g_bSessionFailed) {
+            terminal.ShowMessage(SessionFailureLine(text, input.proxyList));
         } else {
             terminal.ShowMessage(text);
         }

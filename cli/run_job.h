@@ -14,6 +14,8 @@ inline constexpr int kExitSessionFailed = 3;
 inline constexpr int kExitResultLogFailed = 4;
 // The service stopped the job (OPS's fair-use quota is used up).
 inline constexpr int kExitServiceStopped = 5;
+// Standard output could not be written: result lines are missing there.
+inline constexpr int kExitOutputFailed = 6;
 // A run stopped by a signal ends as a program killed by it would: 128 + its number.
 inline constexpr int kExitSignalBase = 128;
 
@@ -21,8 +23,10 @@ inline constexpr int kExitSignalBase = 128;
 int CancelledExitStatus();
 
 // Of two exit statuses, the one that says more: a stop, then a dl.log that
-// could not be written, then a job the service stopped, then a session that
-// did not open, then a failed number, then success.
+// could not be written, then a standard output that could not be written,
+// then a job the service stopped, then a session that did not open, then
+// input refused (a numbers file that failed after the first job), then a
+// failed number, then success.
 int WorseExitStatus(int a, int b);
 
 // Runs the job on a worker thread, waits for it and ends it as the window

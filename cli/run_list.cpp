@@ -9,7 +9,9 @@
 #include "engine/job.h"
 #include "files/whole_pdf.h"
 
+#include <deque>
 #include <memory>
+#include <optional>
 
 bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops) {
     DownloadJob probe;
@@ -23,25 +25,51 @@ bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops) 
     return IsWholePdfFile(PdfFilePath(probe));
 }
 
-int RunNumberList(const JobInput& input, const ListSettings& settings, TerminalWindow& terminal) {
+int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings& settings,
+                  TerminalWindow& terminal) {
     std::unique_ptr<TerminalPacing> pacing;
     if (TerminalPacing::Needed(settings.pacing)) {
         pacing = std::make_unique<TerminalPacing>(settings.pacing, terminal);
     }
+    std::deque<std::string> checked(input.numbers.begin(), input.numbers.end());
+    const auto next = [&checked, &more]() -> std::optional<std::string> {
+        if (checked.empty()) {
+            return more.Next();
+        }
+        std::string number = std::move(checked.front());
+        checked.pop_front();
+        return number;
+    };
     int status = kExitAllSaved;
-    std::size_t next = 0;
-    while (next < input.numbers.size() && CaughtCancelSignal() == 0) {
+    bool left = true;
+    std::string refusal; // of a number that the service cannot be asked for
+    while (left && CaughtCancelSignal() == 0) {
         JobInput job = input;
         job.numbers.clear();
         // Looked at just before the job that would fetch them, so that a
         // number saved by an earlier job of the run counts as saved.
-        while (next < input.numbers.size() && job.numbers.size() < MAX_JOB_NUMBERS) {
-            const std::string& number = input.numbers[next++];
-            if (settings.noClobber && IsAlreadySaved(input, number, settings.ops != nullptr)) {
-                terminal.ShowNote(number + " Already saved.");
+        while (job.numbers.size() < MAX_JOB_NUMBERS && CaughtCancelSignal() == 0) {
+            std::optional<std::string> number = next();
+            if (!number) {
+                left = false;
+                break;
+            }
+            if (settings.ops != nullptr) {
+                if (OpsNumberResult read = ReadOpsNumber(*number, input.kindCode); !read.number) {
+                    refusal = std::move(read.refusal);
+                    break;
+                }
+            }
+            if (settings.noClobber && IsAlreadySaved(input, *number, settings.ops != nullptr)) {
+                terminal.ShowNote(*number + " Already saved.");
                 continue;
             }
-            job.numbers.push_back(number);
+            job.numbers.push_back(std::move(*number));
+        }
+        if (!more.Failure().empty() || !refusal.empty()) {
+            terminal.ShowMessage(refusal.empty() ? more.Failure() : refusal);
+            status = WorseExitStatus(status, kExitRefused);
+            break;
         }
         if (job.numbers.empty() || CaughtCancelSignal() != 0) {
             break;

@@ -18,10 +18,15 @@ struct ListSettings {
 // with ops, OPS's) holds a whole PDF.
 bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops = false);
 
-// Runs the numbers of input, MAX_JOB_NUMBERS at most per job, each job a
-// whole one with its own entry request, dl.log lines and closing message.
-// With noClobber the numbers already saved are left out, each with the note
-// "<number> Already saved."; when nothing is left, no job runs at all. A stop,
-// and a job that its service stopped, end the run: no further job starts.
+// Runs the numbers of input and then those left in more, MAX_JOB_NUMBERS at
+// most per job, each job a whole one with its own entry request, dl.log lines
+// and closing message; the numbers of a job are taken from more only when
+// the job before it has ended. With noClobber the numbers already saved are
+// left out, each with the note "<number> Already saved."; when nothing is
+// left, no job runs at all. A stop ends the current job and starts no further
+// one; so does a job that its service stopped; so does a numbers file that
+// fails, with its message, or, with ops, a number that OPS cannot be asked
+// for, with its refusal, before the job whose numbers it would have given.
 // Returns the exit status of all the jobs together.
-int RunNumberList(const JobInput& input, const ListSettings& settings, TerminalWindow& terminal);
+int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings& settings,
+                  TerminalWindow& terminal);

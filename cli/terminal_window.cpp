@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 namespace {
@@ -135,9 +136,13 @@ void TerminalWindow::PrintNewResultLines() {
 
 void TerminalWindow::WriteLine(std::FILE* stream, const std::string& text) {
     Wipe();
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+                         std::fputc('\n', stream) != EOF && std::fflush(stream) == 0;
+    // The job goes on to its end; the run tells of the loss when it is over.
+    if (!written && stream == m_out && m_outError == 0) {
+        m_outError = errno != 0 ? errno : EIO;
+    }
     Draw();
 }
 

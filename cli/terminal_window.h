@@ -49,6 +49,9 @@ public:
     bool Quiet() const { return m_quiet; }
     // Result lines of the current job so far that end in " Failed".
     int FailedNumbers() const { return m_failed; }
+    // Why the first write to standard output that failed did (errno), or 0:
+    // what was to follow it there is lost. Kept over every job of the run.
+    int OutputError() const { return m_outError; }
 
 private:
     // Prints the lines that the worker has added to the result log since the
@@ -70,6 +73,7 @@ private:
     int m_pos = 0;
     std::size_t m_printed = 0; // bytes of the result log already printed
     int m_failed = 0;
+    int m_outError = 0;
 
     // The document arriving under the current status text.
     std::string m_bytes; // empty: none arriving

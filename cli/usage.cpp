@@ -30,6 +30,7 @@ std::string UsageText() {
            "      --max-time SECONDS   give up a document that takes longer (0: never); default\n"
            "                           1800\n"
            "  -q, --quiet              no status line and no result lines; failures still\n"
+           "                           go to standard error\n"
            "      --list-types         print the 16 kinds, one per line: row, code and name\n"
            "  -v, --verbose            write the address of every request, and whether it opens\n"
            "                           a new connection or reuses one, to standard error\n"
@@ -49,8 +50,9 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 every number saved, 1 at least one number failed, 2 input refused,\n"
            "3 the service session could not be opened (for OPS: no access token), 4 dl.log\n"
-           "could not be written, 5 the EPO's fair-use quota stopped the job, 128 + the\n"
-           "signal's number when stopped by a signal (130 for SIGINT).\n";
+           "could not be written, 5 the EPO's fair-use quota stopped the job, 6 standard\n"
+           "output could not be written, 128 + the signal's number when stopped by a signal\n"
+           "(130 for SIGINT).\n";
 }
 
 std::string VersionText() {

@@ -2,10 +2,16 @@
 // complete, so that a failed download never leaves a partial file under the
 // final name and never destroys an earlier file of that name. Where the file
 // system allows it the file has no name at all until then, so that nothing of
-// it outlives a process that is killed or loses its power.
+// it outlives a process that is killed or loses its power. A file that has a
+// name is held locked by its writer, so that a later job can tell one whose
+// writer is gone and remove it.
 #pragma once
 
+#include "files/folder_place.h"
+#include "files/unique_fd.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PartFile {
@@ -21,22 +27,42 @@ public:
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
 
-    // Creates the temporary file in the folder of finalPath.
-    [[nodiscard]] bool Open(const std::string& finalPath, Kind kind = Kind::Unnamed);
+    // Creates the temporary file in the folder of the final name; every later
+    // step works in that folder, whatever becomes of its path meanwhile.
+    [[nodiscard]] bool Open(const FolderPlace& finalPlace, Kind kind = Kind::Unnamed);
+    [[nodiscard]] bool Open(const std::string& finalPath, Kind kind = Kind::Unnamed) {
+        return Open(FolderPlace{AT_FDCWD, finalPath}, kind);
+    }
     [[nodiscard]] bool Write(const char* data, std::size_t size);
     // Writes what is buffered, gives the file its temporary name if it has
     // none, closes it and renames it over the final name.
     [[nodiscard]] bool Commit();
 
 private:
-    bool OpenUnnamed(const std::string& folder);
+    bool OpenUnnamed();
     bool OpenNamed();
     bool LinkUnnamed();
     bool Flush();
     void Discard();
 
-    std::string m_finalPath;
-    std::string m_partPath; // empty while the file has no name
-    int m_fd = -1;
+    UniqueFd m_folder; // the folder of the final name
+    std::string m_finalName;
+    std::string m_partName; // empty while the file has no name
+    UniqueFd m_file;
     std::vector<char> m_buffer;
 };
+
+// A temporary name that PartFile gives: the final name followed by "." and
+// eight lower-case letters or digits and ".part", or, for a final name too
+// long for that, "." and the eight characters and ".part" alone.
+bool IsPartFileName(std::string_view name);
+
+// Removes the part files in folder that nobody holds locked: what a writer
+// that was killed left, on a file system without unnamed files or between
+// the naming and the rename. Only regular files of PartFile's naming, never a
+// link, never a file that its writer still holds, and nothing else.
+void RemoveAbandonedPartFiles(int folder);
+
+// For tests only: while set, unnamed files are refused as a file system
+// without them refuses them (EOPNOTSUPP), so that every file gets a name.
+void SetUnnamedFilesRefusedForTesting(bool refused);

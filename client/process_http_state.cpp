@@ -3,12 +3,13 @@
 #include "client/trace.h"
 
 #include <arpa/inet.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,18 @@
 
 namespace ProcessHttpState {
 namespace {
+
+// All that the kernel has received on a TCP socket so far; nothing where it
+// does not tell (no TCP_INFO, or a kernel older than 4.1).
+std::optional<std::uint64_t> BytesReceived(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received) {
+        return std::nullopt;
+    }
+    return info.tcpi_bytes_received;
+}
 
 // Bytes are waiting to be read on the socket.
 bool WaitingBytes(int fd) {
@@ -67,7 +80,7 @@ public:
                     continue;
                 }
                 use = ConnectionUse{fd, connection.id, connection.requests > 0,
-                                    std::chrono::steady_clock::now()};
+                                    std::chrono::steady_clock::now(), BytesReceived(fd)};
                 sockets.m_last = use;
                 ++connection.requests;
                 note = "* connection " + std::to_string(connection.id) + " (" +
@@ -232,6 +245,14 @@ void DiscardLast(const char* why) {
         last = sockets.m_last;
     }
     Discard(last, why);
+}
+
+bool AnswerHasBegun(const ConnectionUse& use) {
+    if (!use.Known() || !use.receivedBefore) {
+        return false;
+    }
+    const std::optional<std::uint64_t> now = BytesReceived(use.fd);
+    return now && *now > *use.receivedBefore;
 }
 
 void AcknowledgePromptly(const ConnectionUse& use) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace ProcessHttpState {
 
@@ -17,6 +18,9 @@ struct ConnectionUse {
     std::uint64_t id = 0; // 1 for the process's first connection, 2 for the next, ...
     bool reused = false;  // it had carried an earlier request
     std::chrono::steady_clock::time_point sentAt{};
+    // What the kernel had received on it when the request went out; nothing
+    // where it does not tell.
+    std::optional<std::uint64_t> receivedBefore;
 
     bool Known() const { return fd >= 0; }
 };
@@ -38,6 +42,10 @@ void Attach(CURL* curl, ConnectionUse& use);
 // an answer that failed a check, or more than its answer. why is for the
 // connection trace.
 void Discard(const ConnectionUse& use, const char* why);
+
+// Whether any byte has arrived on the connection since the request went out,
+// read or not (a part of a status line counts); false where it cannot be told.
+[[nodiscard]] bool AnswerHasBegun(const ConnectionUse& use);
 
 // The same for the connection of the latest request.
 void DiscardLast(const char* why);

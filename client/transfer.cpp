@@ -128,8 +128,11 @@ void Transfer::Received(std::size_t bytes) {
 }
 
 bool Transfer::SilentTooLong(std::chrono::steady_clock::time_point now) const {
+    // Not even part of a status line may have come: a server that has begun
+    // its answer may have acted on the request.
     return m_connection.reused && !m_answerBegun && m_limits.reusedSilence.count() > 0 &&
-           now - m_connection.sentAt >= m_limits.reusedSilence;
+           now - m_connection.sentAt >= m_limits.reusedSilence &&
+           !ProcessHttpState::AnswerHasBegun(m_connection);
 }
 
 bool Transfer::BelowSpeedFloor(std::chrono::steady_clock::time_point now) {
@@ -252,7 +255,7 @@ bool Transfer::ResponseArrived(long status) {
         Fail(FailureReason::TooBig, kMsgServerError);
         return false;
     }
-    if (!m_file.Open(m_filePath)) {
+    if (!m_file.Open(JobFilePlace(*g_pJob, m_filePath))) {
         Fail(FailureReason::SaveFailed, kMsgSaveFailed);
         return false;
     }

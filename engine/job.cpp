@@ -43,3 +43,7 @@ bool FailJob(DownloadJob& job, FailureReason reason, std::string message) {
     job.m_eFailure = reason;
     return false;
 }
+
+FolderPlace JobFilePlace(const DownloadJob& job, const std::string& path) {
+    return PlaceInFolder(job.m_hSaveFolder.Get(), job.m_strSaveFolder, path);
+}

@@ -4,6 +4,8 @@
 
 #include "engine/failure_reason.h"
 #include "engine/job_window.h"
+#include "files/folder_place.h"
+#include "files/unique_fd.h"
 
 #include <atomic>
 #include <chrono>
@@ -41,6 +43,10 @@ struct DownloadJob {
     // Input fields again.
     std::string m_strSaveFolder;
     std::string m_strTempFolder;
+    // The save folder, opened once before the worker starts; every file of
+    // the job is made, replaced and removed relative to it. Empty for a job
+    // made without it: its paths are then taken as they stand.
+    UniqueFd m_hSaveFolder;
     std::string m_strProxy;
     int m_nAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
 
@@ -91,3 +97,6 @@ void SetJobProgressPos(const DownloadJob& job, int pos);
 // Tells the job's transfer observer, if it has one, how much of the document
 // has been stored (expected: the announced size, or -1).
 void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::int64_t expected);
+// Where the job's file at path (the save folder as typed, "/" and a name)
+// lies: in the job's open save folder, or path itself for a job without one.
+FolderPlace JobFilePlace(const DownloadJob& job, const std::string& path);

@@ -18,7 +18,7 @@ bool WindUpJob(const DownloadJob& job, JobTempFolder& tempFolder, const ShowJobE
         show(job.m_strMessage);
     }
     const std::string path = ResultLogPath(job);
-    const bool written = WriteResultLog(g_strResultLog, path);
+    const bool written = WriteResultLog(g_strResultLog, JobFilePlace(job, path));
     // Emptied either way: the next job appends only its own lines.
     g_strResultLog.clear();
     if (!written) {

@@ -5,7 +5,9 @@
 #include "engine/utf8_text.h"
 #include "files/ascii_path.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -18,6 +20,13 @@ CheckedInput Refuse(std::string message) {
 bool IsFolder(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Found out before the job, not after every document has been fetched in
+// vain: the permissions of the effective user, a read-only file system, an
+// immutable folder.
+bool IsWritableFolder(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool IsLineEnd(const Utf8Char& ch) {
@@ -69,7 +78,8 @@ std::string FoldToAscii(std::string_view text) {
         const char32_t c = ch.codePoint;
         if (ch.wellFormed && c >= 0xFF01 && c <= 0xFF5E) {
             folded += static_cast<char>(c - 0xFF01 + U'!');
-        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63)) {
+        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63 ||
+                                     c == 0x30FC || c == 0xFF70)) {
             folded += '-';
         } else {
             folded.append(text.substr(at, ch.length));
@@ -127,6 +137,9 @@ CheckedInput CheckEnteredInput(EnteredInput entered) {
     }
     if (!IsAsciiPath(entered.saveFolder)) {
         return Refuse(kMsgNotAscii);
+    }
+    if (!IsWritableFolder(entered.saveFolder)) {
+        return Refuse(kMsgNotWritable);
     }
 
     JobInput input;

@@ -15,6 +15,7 @@ inline constexpr char kMsgNoNumbers[] = "Please input patents.";
 inline constexpr char kMsgNoFolder[] = "Please choose a path to keep documents.";
 inline constexpr char kMsgNoSuchFolder[] = "The path doesn't exist.";
 inline constexpr char kMsgNotAscii[] = "Please make sure the path is in English!";
+inline constexpr char kMsgNotWritable[] = "The path isn't writable.";
 inline constexpr char kMsgProxyIncomplete[] = "Please input server IP and server port.";
 
 // A line of the numbers box is read up to this many characters (code points).
@@ -46,16 +47,18 @@ struct CheckedInput {
 
 // Numbers copied out of Japanese documents come in full-width forms and with
 // dashes that a service does not take for "-": full-width ASCII forms
-// (U+FF01..U+FF5E) become ASCII, dash-like characters '-'; everything else,
-// bytes outside well-formed UTF-8 included, stays as it is.
+// (U+FF01..U+FF5E) become ASCII, dash-like characters '-' (so does the long
+// vowel mark, U+30FC and half-width U+FF70, which a Japanese keyboard in kana
+// mode gives for the minus key); everything else, bytes outside well-formed
+// UTF-8 included, stays as it is.
 std::string FoldToAscii(std::string_view text);
 
 // Adds the number that the text of one line gives, if any: the text up to a
 // zero byte, trailing white space (any Unicode white space) removed, leading
-// kept, full-width ASCII forms and dash-like characters folded to ASCII; a
-// blank text adds nothing. False when it would be the 31st number (or, with
-// maxNumbers, one beyond that many: a front end that splits a long list into
-// several jobs takes more).
+// kept, full-width ASCII forms, dash-like characters and the long vowel marks
+// (U+30FC, U+FF70) folded to ASCII; a blank text adds nothing. False when it
+// would be the 31st number (or, with maxNumbers, one beyond that many: a front
+// end that splits a long list into several jobs takes more).
 bool AddNumberText(std::string_view text, std::vector<std::string>& numbers,
                    std::size_t maxNumbers = MAX_JOB_NUMBERS);
 
@@ -77,6 +80,7 @@ bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers,
 
 // The checks after the numbers have been collected, in order: at least one
 // number, a save folder, that it is an existing folder, that its path passes
-// IsAsciiPath, a complete proxy when one is asked for. The first that fails
+// IsAsciiPath, that this process may create files in it, a complete proxy
+// when one is asked for. The first that fails
 // gives its message. kindRow must be a row of the kind table.
 CheckedInput CheckEnteredInput(EnteredInput entered);

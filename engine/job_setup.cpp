@@ -1,5 +1,9 @@
 #include "engine/job_setup.h"
 
+#include "client/part_file.h"
+
+#include <fcntl.h>
+
 #include <utility>
 
 std::string JobTempFolderPath(const std::string& saveFolder) {
@@ -16,6 +20,19 @@ void FillDownloadJob(DownloadJob& job, JobInput input, const JobWindows& windows
     job.m_strSaveFolder = std::move(input.saveFolder);
     job.m_strProxy = std::move(input.proxyList);
     job.m_nAccessType = input.accessType;
+}
+
+JobTempFolder PrepareJobFolder(DownloadJob& job) {
+    // Without the descriptor (the folder went since the checks) the paths are
+    // used as they stand, and fail as the folder does.
+    job.m_hSaveFolder =
+        UniqueFd(::open(job.m_strSaveFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (job.m_hSaveFolder) {
+        RemoveAbandonedPartFiles(job.m_hSaveFolder.Get());
+    }
+    JobTempFolder tempFolder(JobFilePlace(job, job.m_strTempFolder));
+    tempFolder.Create();
+    return tempFolder;
 }
 
 void StartCurrentJob(DownloadJob& job) {

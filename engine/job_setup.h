@@ -4,6 +4,7 @@
 
 #include "engine/job.h"
 #include "engine/job_input.h"
+#include "files/temp_folder.h"
 
 #include <string>
 
@@ -19,6 +20,13 @@ std::string JobTempFolderPath(const std::string& saveFolder);
 
 // Fills the input fields of a new job from input that passed every check.
 void FillDownloadJob(DownloadJob& job, JobInput input, const JobWindows& windows);
+
+// Opens the job's save folder once (m_hSaveFolder), so that a folder renamed
+// or replaced while the job runs never redirects a write or a removal;
+// removes the part files that killed jobs left there; and makes the job's
+// temporary folder, which is returned for the end of the job. Called after
+// FillDownloadJob, before the worker starts.
+JobTempFolder PrepareJobFolder(DownloadJob& job);
 
 // job becomes the current job, and runs: g_pJob and g_bDownloading are set.
 // Called right before the worker starts.

@@ -68,14 +68,15 @@ std::string FormatResultLine(const std::string& stamp, const std::string& number
     return stamp + number + outcome + "\r\n";
 }
 
-bool WriteResultLog(const std::string& text, const std::string& path) {
+bool WriteResultLog(const std::string& text, const FolderPlace& place) {
     // O_APPEND puts every write at the end of the file, whatever another
     // writer did before; the content already there is never truncated.
     // dl.log must be a file of the save folder: a link is not followed (a
     // dangling one would create its target elsewhere), and O_NONBLOCK keeps a
     // FIFO without a reader from holding up the end of the job.
-    UniqueFd file(::open(
-        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    UniqueFd file(::openat(place.folder, place.name.c_str(),
+                           O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                           0666));
     struct stat status {};
     if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         !LockExclusive(file.Get())) {

@@ -2,6 +2,8 @@
 // runs and appended to dl.log in the save folder when it ends.
 #pragma once
 
+#include "files/folder_place.h"
+
 #include <ctime>
 #include <string>
 
@@ -20,10 +22,14 @@ std::string FormatResultTime(std::time_t when);
 std::string FormatResultLine(const std::string& stamp, const std::string& number,
                              const char* outcome);
 
-// Appends text byte for byte to the file at path, creating it when missing,
+// Appends text byte for byte to the file at place (a name in an open folder,
+// or a path), creating it when missing,
 // while holding the file exclusively. False when the file cannot be opened
 // (also when path is a symbolic link, a FIFO, a folder or anything else but a
 // regular file, none of which is followed, created through or waited for) or
 // the text could not be written completely; the file then keeps exactly what
 // it held before.
-[[nodiscard]] bool WriteResultLog(const std::string& text, const std::string& path);
+[[nodiscard]] bool WriteResultLog(const std::string& text, const FolderPlace& place);
+[[nodiscard]] inline bool WriteResultLog(const std::string& text, const std::string& path) {
+    return WriteResultLog(text, FolderPlace{AT_FDCWD, path});
+}

@@ -1,8 +1,11 @@
 #include "files/browse_folder.h"
 
+#include "engine/job_input.h"
 #include "files/ascii_path.h"
+#include "ui/core_texts.h"
 #include "ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 
@@ -25,7 +28,8 @@ QString PickFolder(QWidget* owner, const QString& title) {
 } // namespace
 
 std::string BrowseForSaveFolder(QWidget* owner) {
-    const QString title = QStringLiteral("Choose a path to save documents.");
+    const QString title =
+        QCoreApplication::translate("BrowseForSaveFolder", "Choose a path to save documents.");
     for (;;) {
         const QString folder = PickFolder(owner, title);
         if (folder.isEmpty()) {
@@ -36,7 +40,7 @@ std::string BrowseForSaveFolder(QWidget* owner) {
         if (IsAsciiPath(path)) {
             return path;
         }
-        ShowStandardMessage(owner, QStringLiteral("Please make sure the path is in English!"));
+        ShowStandardMessage(owner, WindowText(kMsgNotAscii));
     }
 }
 

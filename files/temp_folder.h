@@ -3,7 +3,10 @@
 // is never touched.
 #pragma once
 
+#include "files/folder_place.h"
 #include "files/unique_fd.h"
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -14,22 +17,31 @@ inline constexpr char kTempFolderMarker[] = ".quillmere-job";
 
 class JobTempFolder {
 public:
-    explicit JobTempFolder(std::string path) : m_path(std::move(path)) {}
+    // place: the folder's name in the open save folder, or its path.
+    explicit JobTempFolder(const FolderPlace& place);
+    explicit JobTempFolder(const std::string& path) : JobTempFolder(FolderPlace{AT_FDCWD, path}) {}
 
-    // Creates the folder when nothing exists at its path yet, and remembers
+    // Creates the folder when nothing exists at its place yet, and remembers
     // whether this call made it. A folder that an ended job left behind,
-    // holding nothing but its marker, is removed first and made anew; any
-    // other folder, file or link at the path is left alone. True when the
-    // folder is this job's.
+    // holding nothing but its marker (or what FUSE keeps of a marker that was
+    // removed while open), is removed first and made anew; any other folder,
+    // file or link at the place is left alone. True when the folder is this
+    // job's.
     bool Create();
-    // Removes the folder with everything in it, only when Create made it.
+    // Only when Create made it, and only while its place still holds that
+    // very folder (the same device and inode): removes its marker, then the
+    // folder if nothing else has come into it. Whatever another program put
+    // there stays, and with it the folder.
     void CleanUp();
 
     bool Created() const { return m_created; }
-    const std::string& Path() const { return m_path; }
 
 private:
-    std::string m_path;
+    UniqueFd m_parent; // the folder that holds it, open once
+    std::string m_name;
     bool m_created = false;
+    UniqueFd m_folder;  // the folder this job made (O_PATH)
+    dev_t m_device = 0; // and its identity
+    ino_t m_inode = 0;
     UniqueFd m_marker; // held, with its lock, while the folder is the job's
 };

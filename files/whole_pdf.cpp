@@ -41,7 +41,10 @@ bool IsWholePdf(std::string_view head, std::string_view tail) {
 }
 
 bool IsWholePdfFile(const std::string& path) {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    // A link is not the file it points at: whatever it leads to (a PDF
+    // elsewhere, or one the link's target may change) is not a file of this
+    // folder.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat status {};
     if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return false;

@@ -16,6 +16,7 @@ inline constexpr std::size_t kPdfMarkWindow = 1024;
 // may be the whole body.
 bool IsWholePdf(std::string_view head, std::string_view tail);
 
-// The same test on a regular file; false for anything that is not one, or
-// that cannot be read. Never blocks on a FIFO or a device.
+// The same test on a regular file; false for anything that is not one (a
+// symbolic link too, wherever it points), or that cannot be read. Never
+// blocks on a FIFO or a device.
 bool IsWholePdfFile(const std::string& path);

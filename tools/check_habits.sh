@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The habits the build keeps rather than memory: every C++ file formatted as
-# .clang-format says, and the core clean under the checks of .clang-tidy.
+# The habits the build keeps rather than memory: the window's translations
+# in step with the code, every C++ file formatted as .clang-format says, and
+# the core clean under the checks of .clang-tidy.
 # Needs a configured build/ (its compile_commands.json), as tools/test.sh
 # leaves it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/deps.sh clang-format clang-tidy
+
+echo "== Translations"
+bash tools/update_translations.sh --check
 
 echo "== Formatting"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks the Debian package that tools/package.sh built: the files it holds,
-# its dependencies, lintian, the desktop entry and the AppStream metadata, the
+# its dependencies and recommendations, the licence, the window's
+# translation, lintian, the desktop entry and the AppStream metadata, the
 # programs run from the unpacked package, both manual pages, and the bash
 # completion against what quillmere-cli itself accepts.
 # Usage: tools/check_package.sh [PACKAGE.deb]   default: the one in build-package/
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$root/tools/deps.sh" dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
+bash "$root/tools/deps.sh" dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion \
+    qt6-l10n-tools
 
 version=$(sed -n 's/^project(Quillmere VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 arch=$(dpkg --print-architecture)
@@ -40,6 +42,12 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libcurl4 libboost-regex1.74.0 libqpdf29 libpugixml1v5 libqt6core6 libqt6widgets6; do
     [[ ", $depends," == *", $library"[\ ,-]* ]] || fail "Depends lacks $library: $depends"
 done
+# A CJK font for the full-width digits and the window in Japanese, with an
+# alternative; Qt's own translations for its buttons and the folder picker.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in "fonts-noto-cjk | fonts-ipafont-gothic" qt6-translations-l10n xdg-utils; do
+    [[ ", $recommends," == *", $wanted,"* ]] || fail "Recommends lacks $wanted: $recommends"
+done
 
 echo "== What it installs"
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' >"$work/contents"
@@ -53,6 +61,7 @@ expected=(
     /usr/share/man/man1/quillmere-cli.1.gz
     /usr/share/bash-completion/completions/quillmere-cli
     /usr/share/doc/quillmere/copyright
+    /usr/share/quillmere/translations/quillmere_ja.qm
 )
 sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
@@ -75,6 +84,39 @@ for size in "${sizes[@]}"; do
     file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "$icon is not a $size x $size PNG"
 done
 pass_since_mark "each icon has its size"
+
+echo "== Licence"
+# MIT, as LICENSE says: the copyright file's Expat text is LICENSE's
+# permission and warranty paragraphs, and the AppStream metadata agrees.
+copyright="$tree/usr/share/doc/quillmere/copyright"
+mark
+awk '/^Files: \*$/ { files = 1 } files && /^License:/ { print; exit }' "$copyright" >"$work/license-field"
+[ "$(cat "$work/license-field")" = "License: Expat" ] || fail "the copyright file's Files: * has $(cat "$work/license-field")"
+awk '/^License: Expat$/ && !/^Files/ { n++ } n == 2 && /^ / { sub(/^ /, ""); sub(/^\.$/, ""); print }' \
+    "$copyright" >"$work/expat"
+sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE" >"$work/license"
+diff -u "$work/license" "$work/expat" >&2 || fail "the copyright file's Expat text is not LICENSE's"
+if grep -q 'every right is reserved' "$copyright"; then
+    fail "the copyright file still reserves every right"
+fi
+grep -qx '  <project_license>MIT</project_license>' "$tree/usr/share/metainfo/io.github.quillmere.quillmere.metainfo.xml" ||
+    fail "the AppStream metadata's project_license is not MIT"
+pass_since_mark "MIT: LICENSE, the copyright file's Expat text and the AppStream metadata agree"
+
+echo "== The window's translation"
+# Every text of the source translated in the installed .qm, read back with lconvert.
+qm="$tree/usr/share/quillmere/translations/quillmere_ja.qm"
+mark
+if /usr/lib/qt6/bin/lconvert -i "$qm" -o "$work/ja.ts" 2>"$work/lconvert.err"; then
+    in_source=$(grep -c '<source>' "$root/ui/translations/quillmere_ja.ts")
+    translated=$(grep -c '<translation>[^<]' "$work/ja.ts" || true)
+    [ "$translated" -eq "$in_source" ] ||
+        fail "quillmere_ja.qm translates $translated texts, the source has $in_source"
+    grep -q '<translation>ダウンロード</translation>' "$work/ja.ts" || fail "quillmere_ja.qm has no ダウンロード"
+else
+    fail "quillmere_ja.qm is no translation: $(cat "$work/lconvert.err")"
+fi
+pass_since_mark "quillmere_ja.qm: ${translated:-0} texts in Japanese"
 
 echo "== lintian"
 # Errors fail; warnings and the rest are shown. Running as root draws a
@@ -120,10 +162,22 @@ else
     fail "quillmere-cli --list-types failed"
 fi
 pass_since_mark "quillmere-cli --version: $(cat "$work/version"); --list-types: $(wc -l <"$work/types") kinds"
-# The window's binary finds every library it needs.
-if ldd "$tree/usr/bin/quillmere" | grep -q 'not found'; then
-    fail "quillmere lacks libraries: $(ldd "$tree/usr/bin/quillmere" | grep 'not found')"
+# The window's binary finds every library it needs, and answers --version
+# and a start without a display before Qt starts.
+window="$tree/usr/bin/quillmere"
+if ldd "$window" | grep -q 'not found'; then
+    fail "quillmere lacks libraries: $(ldd "$window" | grep 'not found')"
 fi
+mark
+run_window() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$window" "$@" </dev/null; }
+[ "$(run_window --version 2>&1)" = "quillmere (Quillmere) $version" ] ||
+    fail "quillmere --version says $(run_window --version 2>&1)"
+status=0
+run_window >"$work/no-display" 2>&1 || status=$?
+if [ "$status" -ne 1 ] || [ "$(wc -l <"$work/no-display")" -ne 1 ]; then
+    fail "quillmere without a display: status $status: $(cat "$work/no-display")"
+fi
+pass_since_mark "quillmere --version, and without a display: $(cat "$work/no-display")"
 
 echo "== Manual pages"
 for page in quillmere quillmere-cli; do

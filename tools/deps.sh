@@ -10,9 +10,11 @@ packages=(
     qt6-base-dev libcurl4-openssl-dev libboost-regex-dev # the libraries
     libpugixml-dev nlohmann-json3-dev libqpdf-dev        # the second service's XML, JSON, PDF joining
     libssl-dev openssl                                   # its stand-in's HTTPS, the test certificate
+    qt6-l10n-tools qt6-translations-l10n                 # the window's translations, Qt's own
     libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
     xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
     curl                                                 # bench/run.sh's yardstick
+    bindfs fuse3                                         # a file system without unnamed files
     "$@"
 )
 
@@ -46,4 +48,11 @@ echo "Installing: ${missing[*]}"
 if ! "${as_root[@]}" apt-get update -q || ! "${as_root[@]}" "${install[@]}"; then
     echo "tools/deps.sh: could not install ${missing[*]}; run as root: apt-get update && ${install[*]}" >&2
     exit 1
+fi
+
+# Font packages' own scripts may change a font folder after the system's font
+# cache was built (xfonts-utils writes fonts.dir files): fontconfig would then
+# write a cache of its own into every user's home at a program's first start.
+if command -v fc-cache >/dev/null && ! "${as_root[@]}" fc-cache --system-only; then
+    echo "tools/deps.sh: warning: the system's font cache could not be rebuilt (fc-cache --system-only)" >&2
 fi

@@ -6,6 +6,7 @@
 #include "ui/paragraph_breaks.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QIcon>
@@ -13,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,8 +28,8 @@ QLabel* MakeText(QLabel* label) {
     return label;
 }
 
-QWidget* MakeControl(QDialog& dialog, const DialogControl& control, const QIcon& icon) {
-    const QString text = QString::fromUtf8(control.text);
+QWidget* MakeControl(QDialog& dialog, const DialogControl& control, const QString& text,
+                     const QIcon& icon) {
     switch (control.kind) {
     case ControlKind::DefPushButton: {
         auto* button = new QPushButton(text, &dialog);
@@ -89,6 +92,29 @@ QRect PlaceOf(const DialogControl& control, const QWidget& widget, DialogBaseUni
     return place;
 }
 
+// A label whose text needs more room than its rectangle gives, as a
+// translation may, is widened into free space beside it: to the right, or,
+// when a control stands there, to the left, up to the control it names.
+// The frame of a group box is no obstacle.
+void WidenToFit(QWidget& label, const QList<QWidget*>& controls, const QRect& client) {
+    const int extra = label.sizeHint().width() - label.width();
+    if (extra <= 0) {
+        return;
+    }
+    const QRect here = label.geometry();
+    for (const QRect wider : {here.adjusted(0, 0, extra, 0), here.adjusted(-extra, 0, 0, 0)}) {
+        const bool free = client.contains(wider) &&
+                          std::none_of(controls.begin(), controls.end(), [&](QWidget* other) {
+                              return other != &label && !qobject_cast<QGroupBox*>(other) &&
+                                     other->geometry().intersects(wider);
+                          });
+        if (free) {
+            label.setGeometry(wider);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate, const QIcon& icon) {
@@ -96,8 +122,14 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate, const QI
     dialog.setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
     dialog.setFixedSize(MapDialogSize(dialogTemplate.cx, dialogTemplate.cy, units));
 
+    QList<QWidget*> controls;
+    QList<QWidget*> labels;
     for (const DialogControl& control : dialogTemplate.controls) {
-        QWidget* widget = MakeControl(dialog, control, icon);
+        const QString text =
+            *control.text == '\0'
+                ? QString()
+                : QCoreApplication::translate(dialogTemplate.context, control.text);
+        QWidget* widget = MakeControl(dialog, control, text, icon);
         widget->setObjectName(QString::fromLatin1(control.symbol));
         widget->setGeometry(PlaceOf(control, *widget, units));
         widget->setEnabled(!control.disabled);
@@ -105,5 +137,13 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate, const QI
             // A frame only: it must not cover the controls it surrounds.
             widget->lower();
         }
+        controls.append(widget);
+        if (control.kind == ControlKind::Text || control.kind == ControlKind::NotifyText) {
+            labels.append(widget);
+        }
+    }
+    const QRect client(QPoint(0, 0), dialog.size());
+    for (QWidget* label : labels) {
+        WidenToFit(*label, controls, client);
     }
 }

@@ -32,15 +32,16 @@ struct DialogControl {
     int id;
     const char* symbol; // becomes the widget's objectName
     ControlKind kind;
-    const char* text;
+    const char* text; // English; shown translated in the template's context
     DialogRect rect;
     bool disabled = false; // WS_DISABLED
 };
 
 struct DialogTemplate {
     int id;
-    const char* caption;
-    int cx; // client area, dialog units
+    const char* context; // of the controls' texts in the translations
+    const char* caption; // the product title, never translated
+    int cx;              // client area, dialog units
     int cy;
     std::span<const DialogControl> controls;
 };

@@ -3,6 +3,8 @@
 #include "settings.h"
 #include "ui/resource.h"
 
+#include <QtGlobal>
+
 namespace {
 
 using enum ControlKind;
@@ -11,39 +13,65 @@ using enum ControlKind;
 // numbers, "Proxy Server", server, port.
 constexpr DialogControl kMainDialogControls[] = {
     {IDOK, "IDOK", DefPushButton, "", {207, 26, 50, 14}},
-    {IDC_STATIC, "IDC_STATIC", Text, "Type", {10, 29, 26, 9}},
-    {IDC_STATIC, "IDC_STATIC", Text, "Patents", {10, 50, 28, 9}},
-    {IDC_CLOSE_BUTTON, "IDC_CLOSE_BUTTON", PushButton, "Close", {207, 56, 50, 14}},
-    {IDC_STATIC, "IDC_STATIC", Text, "Save to", {10, 162, 32, 10}},
+    {IDC_STATIC, "IDC_STATIC", Text, QT_TRANSLATE_NOOP("CMainDlg", "Type"), {10, 29, 26, 9}},
+    {IDC_STATIC, "IDC_STATIC", Text, QT_TRANSLATE_NOOP("CMainDlg", "Patents"), {10, 50, 28, 9}},
+    {IDC_CLOSE_BUTTON,
+     "IDC_CLOSE_BUTTON",
+     PushButton,
+     QT_TRANSLATE_NOOP("CMainDlg", "Close"),
+     {207, 56, 50, 14}},
+    {IDC_STATIC, "IDC_STATIC", Text, QT_TRANSLATE_NOOP("CMainDlg", "Save to"), {10, 162, 32, 10}},
     {IDC_SAVE_FOLDER, "IDC_SAVE_FOLDER", Edit, "", {43, 160, 104, 13}},
-    {IDC_BROWSE, "IDC_BROWSE", PushButton, "Browse...", {154, 159, 51, 16}},
+    {IDC_BROWSE,
+     "IDC_BROWSE",
+     PushButton,
+     QT_TRANSLATE_NOOP("CMainDlg", "Browse..."),
+     {154, 159, 51, 16}},
     {IDC_TYPE, "IDC_TYPE", DropDownList, "", {43, 26, 93, 70}},
     {IDC_PATENTS, "IDC_PATENTS", RichEdit, "", {43, 48, 93, 102}},
-    {IDC_USE_PROXY, "IDC_USE_PROXY", AutoCheckBox, "Proxy Server", {10, 190, 65, 10}},
+    {IDC_USE_PROXY,
+     "IDC_USE_PROXY",
+     AutoCheckBox,
+     QT_TRANSLATE_NOOP("CMainDlg", "Proxy Server"),
+     {10, 190, 65, 10}},
     {IDC_PROXY_SERVER, "IDC_PROXY_SERVER", Edit, "", {54, 206, 63, 13}, true},
-    {IDC_STATIC, "IDC_STATIC", Text, "Server IP", {9, 208, 41, 10}},
-    {IDC_STATIC, "IDC_STATIC", Text, "Port", {124, 209, 16, 8}},
+    {IDC_STATIC, "IDC_STATIC", Text, QT_TRANSLATE_NOOP("CMainDlg", "Server IP"), {9, 208, 41, 10}},
+    {IDC_STATIC, "IDC_STATIC", Text, QT_TRANSLATE_NOOP("CMainDlg", "Port"), {124, 209, 16, 8}},
     {IDC_PROXY_PORT, "IDC_PROXY_PORT", Edit, "", {144, 206, 31, 13}, true},
     {IDC_STATIC,
      "IDC_STATIC",
      Text,
-     "Example:\nH09-123456\n2000-123456 \n2500001 ",
+     QT_TRANSLATE_NOOP("CMainDlg", "Example:\nH09-123456\n2000-123456 \n2500001 "),
      {146, 50, 49, 36}},
-    {IDC_STATIC, "IDC_STATIC", GroupBox, "Input Patents", {3, 12, 260, 213}},
+    {IDC_STATIC,
+     "IDC_STATIC",
+     GroupBox,
+     QT_TRANSLATE_NOOP("CMainDlg", "Input Patents"),
+     {3, 12, 260, 213}},
     {IDC_PROGRESS, "IDC_PROGRESS", Progress, "", {3, 226, 260, 15}},
     {IDC_STATUS, "IDC_STATUS", Text, "", {3, 244, 259, 11}},
-    {IDC_HELP_LINK, "IDC_HELP_LINK", NotifyText, "Online Help", {158, 5, 46, 9}},
+    {IDC_HELP_LINK,
+     "IDC_HELP_LINK",
+     NotifyText,
+     QT_TRANSLATE_NOOP("CMainDlg", "Online Help"),
+     {158, 5, 46, 9}},
 };
 
 constexpr DialogControl kAboutDialogControls[] = {
     {IDC_STATIC, "IDC_STATIC", Icon, "", {11, 17, 20, 20}},
     {IDC_STATIC, "IDC_STATIC", Text, "Quillmere V1.0", {40, 10, 129, 16}},
-    {IDC_STATIC, "IDC_STATIC", Text, "Patent documents as PDF files.", {40, 34, 119, 8}},
-    {IDOK, "IDOK", DefPushButton, "OK", {178, 7, 50, 14}},
+    {IDC_STATIC,
+     "IDC_STATIC",
+     Text,
+     QT_TRANSLATE_NOOP("CAboutDlg", "Patent documents as PDF files."),
+     {40, 34, 119, 8}},
+    {IDOK, "IDOK", DefPushButton, QT_TRANSLATE_NOOP("CAboutDlg", "OK"), {178, 7, 50, 14}},
 };
 
-constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG, ProductTitle, 269, 263, kMainDialogControls};
-constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, ProductTitle, 235, 55, kAboutDialogControls};
+constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG,    "CMainDlg", ProductTitle, 269, 263,
+                                     kMainDialogControls};
+constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, "CAboutDlg", ProductTitle,
+                                      235,          55,          kAboutDialogControls};
 
 } // namespace
 

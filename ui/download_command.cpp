@@ -8,6 +8,7 @@
 #include "engine/worker.h"
 #include "files/temp_folder.h"
 #include "ui/confirm_box.h"
+#include "ui/core_texts.h"
 #include "ui/drop_down_list.h"
 #include "ui/job_window_bridge.h"
 #include "ui/message_box.h"
@@ -43,7 +44,7 @@ void CMainDlg::OnDownload() {
 void CMainDlg::CancelJob() {
     // The box leaves the event loop running, so the job may end before the
     // answer; an OK then must not reach the next job.
-    if (ConfirmBox(this, QStringLiteral("Confirm to cancel?")) && g_bDownloading) {
+    if (ConfirmBox(this, tr("Confirm to cancel?")) && g_bDownloading) {
         g_bCancelRequested = true;
     }
 }
@@ -54,7 +55,7 @@ void CMainDlg::StartJob() {
     EnteredInput entered;
     std::vector<int> lines;
     if (!AddNumberLines(NumbersText(*m_editPatents->document()), entered.numbers, &lines)) {
-        ShowStandardMessage(this, QString::fromUtf8(kMsgTooManyNumbers));
+        ShowStandardMessage(this, WindowText(kMsgTooManyNumbers));
         return;
     }
     entered.saveFolder = QFile::encodeName(m_editSaveFolder->text()).toStdString();
@@ -64,7 +65,7 @@ void CMainDlg::StartJob() {
     entered.kindRow = static_cast<std::size_t>(m_comboType->currentIndex());
     CheckedInput checked = CheckEnteredInput(std::move(entered));
     if (!checked.input) {
-        ShowStandardMessage(this, QString::fromStdString(checked.refusal));
+        ShowStandardMessage(this, WindowText(checked.refusal));
         return;
     }
     m_pJobWindow = std::make_unique<JobWindowBridge>(*this, *m_staticStatus, *m_progress);
@@ -76,15 +77,14 @@ void CMainDlg::StartJob() {
 
     // Made only where nothing of that name exists yet, so that the end of the
     // job removes the job's own folder and never one of the user's.
-    m_pTempFolder = std::make_unique<JobTempFolder>(job.m_strTempFolder);
-    m_pTempFolder->Create();
+    m_pTempFolder = std::make_unique<JobTempFolder>(PrepareJobFolder(job));
 
-    m_btnDownload->setText(QStringLiteral("Cancel"));
+    m_btnDownload->setText(tr("Cancel"));
     StartCurrentJob(job);
     m_pWorkerThread = std::make_unique<std::thread>(DownloadThreadProc, &job);
 
     // The worker's own updates wait for this thread, so these come first.
-    SetStatusLine(*m_staticStatus, QStringLiteral("Downloading......"));
+    SetStatusLine(*m_staticStatus, WindowText("Downloading......"));
     m_progress->setRange(1, 100);
     SetProgressPosition(*m_progress, 0);
 }

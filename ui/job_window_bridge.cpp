@@ -1,5 +1,6 @@
 #include "ui/job_window_bridge.h"
 
+#include "ui/core_texts.h"
 #include "ui/job_events.h"
 #include "ui/message_box.h"
 #include "ui/progress_position.h"
@@ -13,14 +14,6 @@
 
 #include <condition_variable>
 #include <mutex>
-
-namespace {
-
-QString FromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 struct JobWindowBridge::State {
     std::mutex mutex;
@@ -92,8 +85,8 @@ void JobWindowBridge::PostJobMessage(unsigned message, const JobProgress& values
 }
 
 void JobWindowBridge::ShowJobMessage(const std::string& text) {
-    RunOnGuiThread([state = m_state, &window = m_window, text = FromStd(text)] {
-        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+    RunOnGuiThread([state = m_state, &window = m_window, text] {
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), WindowText(text),
                         QMessageBox::Ok, &window);
         state->openBox = &box;
         RunMessageBox(box);
@@ -102,7 +95,7 @@ void JobWindowBridge::ShowJobMessage(const std::string& text) {
 }
 
 void JobWindowBridge::SetStatusText(const std::string& text) {
-    RunOnGuiThread([&status = m_status, text = FromStd(text)] { SetStatusLine(status, text); });
+    RunOnGuiThread([&status = m_status, text] { SetStatusLine(status, WindowText(text)); });
 }
 
 void JobWindowBridge::SetProgressRange(int lower, int upper) {

@@ -4,6 +4,7 @@
 
 #include "ui/launch_token.h"
 #include "ui/run_once_lock.h"
+#include "ui/translations.h"
 
 #include <QString>
 
@@ -20,7 +21,8 @@ class CMainApp {
 public:
     // runtimeFolder is the user's runtime folder, where the lock and the
     // socket live; empty when there is none. launch is what the desktop's
-    // launcher handed this start.
+    // launcher handed this start. The window speaks the user's language
+    // from here on, for as long as this object lives.
     explicit CMainApp(QString runtimeFolder, LaunchToken launch = {});
 
     // Returns at once on a later start, after asking the running copy to show
@@ -34,6 +36,7 @@ public:
 private:
     QString m_runtimeFolder;
     LaunchToken m_launch;
+    WindowTranslations m_translations;
     // Held for as long as this object lives, which is the life of the process.
     std::optional<RunOnceLock> m_runOnceLock;
 };

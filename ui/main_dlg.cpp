@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
+#include "ui/core_texts.h"
 #include "ui/dialog_builder.h"
 #include "ui/dialog_templates.h"
 #include "ui/drop_down_list.h"
@@ -40,10 +41,13 @@ QString FromStd(const std::string& text) {
 // What a screen reader calls the controls that have a label beside them (the
 // label's text), and the status line and progress bar. Nothing drawn changes.
 constexpr std::pair<const char*, const char*> kAccessibleNames[] = {
-    {"IDC_TYPE", "Type"},           {"IDC_PATENTS", "Patents"},
-    {"IDC_SAVE_FOLDER", "Save to"}, {"IDC_PROXY_SERVER", "Server IP"},
-    {"IDC_PROXY_PORT", "Port"},     {"IDC_PROGRESS", "Progress"},
-    {"IDC_STATUS", "Status"},
+    {"IDC_TYPE", "Type"},
+    {"IDC_PATENTS", "Patents"},
+    {"IDC_SAVE_FOLDER", "Save to"},
+    {"IDC_PROXY_SERVER", "Server IP"},
+    {"IDC_PROXY_PORT", "Port"},
+    {"IDC_PROGRESS", QT_TRANSLATE_NOOP("CMainDlg", "Progress")},
+    {"IDC_STATUS", QT_TRANSLATE_NOOP("CMainDlg", "Status")},
 };
 
 QLabel* LabelWithText(const QWidget& dialog, const QString& text) {
@@ -102,17 +106,17 @@ void CMainDlg::OnInitDialog() {
 
     // The About entry stands in the window's own menu, opened with the right
     // mouse button on the window.
-    auto* about = new QAction(QString::fromUtf8(IDS_ABOUTBOX), this);
+    auto* about = new QAction(tr(IDS_ABOUTBOX), this);
     connect(about, &QAction::triggered, this, &CMainDlg::OnAboutBox);
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     setWindowIcon(m_hIcon);
     setWindowTitle(QString::fromUtf8(ProductTitle));
-    m_btnDownload->setText(QStringLiteral("Download"));
+    m_btnDownload->setText(tr("Download"));
 
-    for (const std::string_view name : g_strKindNames) {
-        m_comboType->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    for (std::size_t row = 0; row < KIND_COUNT; ++row) {
+        m_comboType->addItem(KindName(row));
     }
     m_comboType->setCurrentIndex(0);
 
@@ -128,10 +132,11 @@ void CMainDlg::OnInitDialog() {
 
     for (const auto& [symbol, name] : kAccessibleNames) {
         QWidget* control = GetDlgItem<QWidget>(symbol);
-        control->setAccessibleName(QString::fromUtf8(name));
+        const QString translated = tr(name);
+        control->setAccessibleName(translated);
         // The label relation too: on Linux a screen reader names a combo box
         // by its label and reads its current item as the box's own name.
-        if (QLabel* label = LabelWithText(*this, QString::fromUtf8(name))) {
+        if (QLabel* label = LabelWithText(*this, translated)) {
             label->setBuddy(control);
         }
     }
@@ -185,7 +190,7 @@ void CMainDlg::OnUseProxy() {
 }
 
 void CMainDlg::OnHelpLink() {
-    OpenOnlineHelp();
+    OpenOnlineHelp(this);
 }
 
 void CMainDlg::OnDropdownType() {

@@ -12,6 +12,8 @@ MessageBoxHook& Hook() {
 } // namespace
 
 QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
+    // A number or a page's text may hold markup; the user sees it as typed.
+    box.setTextFormat(Qt::PlainText);
     if (Hook()) {
         return Hook()(box);
     }
@@ -21,6 +23,13 @@ QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
 void ShowStandardMessage(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, owner);
+    RunMessageBox(box);
+}
+
+void ShowSelectableMessage(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+                    QMessageBox::Ok, owner);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     RunMessageBox(box);
 }
 

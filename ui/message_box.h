@@ -13,8 +13,11 @@ class QWidget;
 // application's name, and returns when the user has closed it.
 void ShowStandardMessage(QWidget* owner, const QString& text);
 
+// The same box with a text the user can select and copy.
+void ShowSelectableMessage(QWidget* owner, const QString& text);
+
 // Runs a box that the caller has built, modally or through the test hook,
-// and returns the button that closed it.
+// and returns the button that closed it. Its text is shown as plain text.
 QMessageBox::StandardButton RunMessageBox(QMessageBox& box);
 
 // While set, every box is built as usual and handed to the hook instead of

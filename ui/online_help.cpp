@@ -1,7 +1,9 @@
 #include "ui/online_help.h"
 
 #include "settings.h"
+#include "ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QStandardPaths>
 #include <QUrl>
@@ -30,7 +32,7 @@ bool StartDetached(const QString& program, const QStringList& arguments,
 
 } // namespace
 
-void OpenOnlineHelp() {
+void OpenOnlineHelp(QWidget* owner) {
     const QStringList arguments{QString::fromUtf8(HelpUrl)};
     for (const char* browser : HelpBrowsers) {
         const QString program = QStandardPaths::findExecutable(QString::fromUtf8(browser));
@@ -42,7 +44,13 @@ void OpenOnlineHelp() {
             return;
         }
     }
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(HelpUrl)));
+    if (!QDesktopServices::openUrl(QUrl(QString::fromUtf8(HelpUrl)))) {
+        ShowSelectableMessage(
+            owner,
+            QCoreApplication::translate("OnlineHelp", "The online help could not be opened: no web "
+                                                      "browser was found. Its address is:\n%1")
+                .arg(QString::fromUtf8(HelpUrl)));
+    }
 }
 
 void SetHelpStarterHookForTesting(DetachedStarter hook) {

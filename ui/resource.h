@@ -2,6 +2,8 @@
 // and the About entry's text.
 #pragma once
 
+#include <QtGlobal>
+
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_MAIN_DIALOG = 102;
 
@@ -19,5 +21,6 @@ inline constexpr int IDC_PROGRESS = 1020;
 inline constexpr int IDC_STATUS = 1021;
 inline constexpr int IDC_HELP_LINK = 1023;
 
-// The window menu's About entry: "About " + product title + "(&A)...".
-inline constexpr char IDS_ABOUTBOX[] = "About Quillmere(&A)...";
+// The window menu's About entry: "About " + product title + "(&A)...", shown
+// translated in the main window's context.
+inline constexpr char IDS_ABOUTBOX[] = QT_TRANSLATE_NOOP("CMainDlg", "About Quillmere(&A)...");

@@ -1,5 +1,6 @@
 #include "ui/termination_signals.h"
 
+#include "engine/stop_signals.h"
 #include "ui/main_dlg.h"
 
 #include <QApplication>
@@ -15,14 +16,15 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
-
 // The pipe's write end, for the handler; -1 while no object lives.
 volatile sig_atomic_t handlerWriteFd = -1;
 
 // Only async-signal-safe calls here: one write, errno kept for the code the
 // signal interrupted.
-extern "C" void OnTerminationSignal(int signal) {
+extern "C" void OnTerminationSignal(int signal, siginfo_t* info, void*) {
+    if (!IsStopRequest(signal, info)) {
+        return;
+    }
     const int savedErrno = errno;
     const auto number = static_cast<unsigned char>(signal);
     // A full pipe already holds a signal that will be handled.
@@ -44,12 +46,15 @@ TerminationSignals::TerminationSignals() {
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::OnSignal);
 
     struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
+    action.sa_sigaction = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     // The signal may reach any thread; the calls it interrupts go on.
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals) {
-        ::sigaction(signal, &action, nullptr);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (const int signal : StopSignals()) {
+        struct sigaction previous {};
+        if (::sigaction(signal, &action, &previous) == 0) {
+            m_previous.push_back({signal, previous});
+        }
     }
 }
 
@@ -57,8 +62,8 @@ TerminationSignals::~TerminationSignals() {
     if (m_readFd < 0) {
         return;
     }
-    for (const int signal : kSignals) {
-        std::signal(signal, SIG_DFL);
+    for (const auto& [signal, previous] : m_previous) {
+        ::sigaction(signal, &previous, nullptr);
     }
     ::close(handlerWriteFd);
     handlerWriteFd = -1;

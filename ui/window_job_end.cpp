@@ -7,6 +7,7 @@
 #include "engine/job_setup.h"
 #include "files/temp_folder.h"
 #include "ui/confirm_box.h"
+#include "ui/core_texts.h"
 #include "ui/job_events.h"
 #include "ui/job_window_bridge.h"
 #include "ui/line_colour.h"
@@ -72,7 +73,7 @@ void CMainDlg::OnJobFinished() {
     m_pWorkerThread->join();
     m_pWorkerThread.reset();
 
-    m_btnDownload->setText(QStringLiteral("Download"));
+    m_btnDownload->setText(tr("Download"));
     g_bDownloading = false;
 
     SetProgressPosition(*m_progress, 0);
@@ -85,7 +86,7 @@ void CMainDlg::OnJobFinished() {
         if (m_bTerminating) {
             std::fprintf(stderr, "%s\n", text.c_str());
         } else {
-            ShowStandardMessage(this, QString::fromStdString(text));
+            ShowStandardMessage(this, WindowText(text));
         }
     });
 
@@ -114,7 +115,7 @@ void CMainDlg::EndForTermination() {
 
 void CMainDlg::OnClose(QCloseEvent* event) {
     if (g_bDownloading && m_pJob) {
-        if (!ConfirmBox(this, QStringLiteral("Confirm to close?"))) {
+        if (!ConfirmBox(this, tr("Confirm to close?"))) {
             event->ignore();
             return;
         }

@@ -95,6 +95,9 @@ CliProcess::CliProcess(const CliSetup& setup) {
         if (!setup.workingFolder.empty() && ::chdir(setup.workingFolder.c_str()) != 0) {
             ::_exit(127);
         }
+        if (setup.inChild) {
+            setup.inChild();
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct CliSetup {
     // "NAME=value" entries the child has beyond the test's own environment,
     // of which it never sees the OPS key and secret.
     std::vector<std::string> environment;
+    // Runs in the child right before the program starts, its streams in
+    // place: to give it others, to drop to an ordinary user, to have it
+    // traced. Async-signal-safe calls only.
+    std::function<void()> inChild;
 };
 
 class CliProcess {

@@ -2,6 +2,7 @@
 #include "cli/cli_process.h"
 #include "settings.h"
 #include "support/closed_port.h"
+#include "support/file_size_limit.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,7 +55,7 @@ TEST_F(CliTest, RefusesInputInTheDownloadCommandsOrderAndRequestsNothing) {
           "16\n17\n18\n19\n20\n21\n22\n23\n24\n25\n26\n27\n28\n29\n30\n31"},
          "Max tasks is 30!"},
         {"30 numbers and blanks", Join({"-s", missing, "", "  ", "\t"}, Numbers(30)),
-         "The path doesn't exist."},
+         "quillmere-cli: " + missing + ": The path doesn't exist."},
         {"blank numbers only",
          {"-s", missing, "-p", ":", "", "   ", " \t "},
          "Please input patents."},
@@ -61,12 +63,18 @@ TEST_F(CliTest, RefusesInputInTheDownloadCommandsOrderAndRequestsNothing) {
         {"empty save folder",
          {"-s", "", "-p", ":", "1"},
          "Please choose a path to keep documents."},
-        {"missing folder", {"-s", missing, "-p", ":", "1"}, "The path doesn't exist."},
-        {"a file", {"-s", Box().File("a-file"), "1"}, "The path doesn't exist."},
-        {"missing non-ASCII folder", {"-s", japanese + "-missing", "1"}, "The path doesn't exist."},
+        {"missing folder",
+         {"-s", missing, "-p", ":", "1"},
+         "quillmere-cli: " + missing + ": The path doesn't exist."},
+        {"a file",
+         {"-s", Box().File("a-file"), "1"},
+         "quillmere-cli: " + Box().File("a-file") + ": The path doesn't exist."},
+        {"missing non-ASCII folder",
+         {"-s", japanese + "-missing", "1"},
+         "quillmere-cli: " + japanese + "-missing: The path doesn't exist."},
         {"non-ASCII folder",
          {"-s", japanese, "-p", ":", "1"},
-         "Please make sure the path is in English!"},
+         "quillmere-cli: " + japanese + ": Please make sure the path is in English!"},
         {"proxy without port",
          {"-s", Box().Path(), "-p", "127.0.0.1:", "1"},
          "Please input server IP and server port."},
@@ -151,17 +159,27 @@ TEST_F(CliTest, AFailedNumberIsReportedOnStandardErrorAndExitsOne) {
     EXPECT_EQ(DlLog(), WithCrLf(result.out));
 }
 
+// Through the proxy of --proxy the message on standard error names it; the
+// system's proxy is not named.
 TEST_F(CliTest, ASessionThatCannotOpenExitsThree) {
-    CliSetup setup =
-        Setup({"-s", Box().Path(), "-p", "127.0.0.1:" + std::to_string(ClosedPort()), "1", "2"});
+    const std::string port = std::to_string(ClosedPort());
+    CliSetup given = Setup({"-s", Box().Path(), "-p", "127.0.0.1:" + port, "1", "2"});
+    CliSetup system = Setup({"-s", Box().Path(), "1", "2"});
+    system.httpProxy = "http://127.0.0.1:" + port;
+    const std::pair<CliSetup, std::string> cases[] = {
+        {given, "quillmere-cli: proxy 127.0.0.1:" + port +
+                    ": Failed to connect, please check the network.\n"},
+        {system, " Failed to connect, please check the network.\n"},
+    };
+    for (const auto& [setup, message] : cases) {
+        const CliResult result = RunCli(setup);
 
-    const CliResult result = RunCli(setup);
-
-    EXPECT_EQ(result.exitStatus, 3);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, " Failed to connect, please check the network.\n");
-    EXPECT_EQ(Box().ListFiles(), Texts{"dl.log"});
-    EXPECT_EQ(DlLog(), "");
+        EXPECT_EQ(result.exitStatus, 3);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, message);
+        EXPECT_EQ(Box().ListFiles(), Texts{"dl.log"});
+        EXPECT_EQ(DlLog(), "");
+    }
 }
 
 // Without --save-to the job saves into the current directory, and without
@@ -244,35 +262,91 @@ TEST_F(CliTest, OnATerminalTheStatusLineAndBarAreDrawnInPlace) {
     EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"2500001 Success"});
 }
 
-// Each of the four signals cancels the job while the slow PDF arrives: the
-// number finished before keeps its line, the slow one is logged as cancelled,
-// the later ones not at all, no partial file stays, and the exit status is
-// 128 + the signal's number.
+// Every signal whose default would end the program cancels the job while the
+// slow PDF arrives: the number finished before keeps its line, the slow one is
+// logged as cancelled, the later ones not at all, no partial file stays, and
+// the exit status is 128 + the signal's number. SIGPIPE is ignored: the job
+// goes on to its end.
+struct SignalRow {
+    int signal;
+    int exitStatus;
+    Texts lines; // of dl.log and standard output, without their stamps
+};
+
 TEST_F(CliTest, ASignalCancelsTheJob) {
-    const std::pair<int, int> rows[] = {
-        {SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}, {SIGQUIT, 131}};
-    for (const auto& [signal, status] : rows) {
+    const Texts cancelled{"2500001 Success", "X-PDF-SLOW Cancelled"};
+    const SignalRow rows[] = {
+        {SIGINT, 130, cancelled},
+        {SIGTERM, 143, cancelled},
+        {SIGHUP, 129, cancelled},
+        {SIGQUIT, 131, cancelled},
+        {SIGUSR1, 138, cancelled},
+        {SIGUSR2, 140, cancelled},
+        {SIGALRM, 142, cancelled},
+        {SIGVTALRM, 154, cancelled},
+        {SIGPROF, 155, cancelled},
+        {SIGXCPU, 152, cancelled},
+        {SIGXFSZ, 153, cancelled},
+        {SIGIO, 157, cancelled},
+        {SIGPWR, 158, cancelled},
+        {SIGRTMIN, 128 + SIGRTMIN, cancelled},
+        {SIGRTMAX, 128 + SIGRTMAX, cancelled},
+        {SIGPIPE, 0, {"2500001 Success", "X-PDF-SLOW Success", "2 Success"}},
+    };
+    for (const SignalRow& row : rows) {
         Sandbox box;
         Standin().ClearRequests();
         CliSetup setup = Setup({"-s", box.Path(), "-p", Proxy(), "2500001", "X-PDF-SLOW", "2"});
         CliProcess process(setup);
         ASSERT_TRUE(WaitForRequest(Standin(), "tjcontentdb.ipdl?N0000=502&N0001=" +
                                                   HexToken("A\nX-PDF-SLOW")));
-        process.Signal(signal);
+        process.Signal(row.signal);
 
         const CliResult result = process.Wait();
 
-        EXPECT_EQ(result.exitStatus, status) << "signal " << signal;
-        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
-                  (Texts{"2500001 Success", "X-PDF-SLOW Cancelled"}));
-        EXPECT_EQ(result.err, "Downloading cancelled.\n");
-        EXPECT_EQ(box.ListFiles(), (Texts{"A_2500001.pdf", "dl.log"}))
-            << "no second PDF, no part file, no temporary folder";
+        const bool stopped = row.exitStatus != 0;
+        EXPECT_EQ(result.exitStatus, row.exitStatus) << "signal " << row.signal;
+        EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), row.lines) << "signal " << row.signal;
+        EXPECT_EQ(result.err, stopped ? "Downloading cancelled.\n" : "Downloading finished.\n")
+            << "signal " << row.signal;
+        EXPECT_EQ(box.ListFiles(),
+                  stopped ? (Texts{"A_2500001.pdf", "dl.log"})
+                          : (Texts{"A_2.pdf", "A_2500001.pdf", "A_X-PDF-SLOW.pdf", "dl.log"}))
+            << "signal " << row.signal << ": no part file, no temporary folder";
         EXPECT_EQ(Sandbox::ReadFile(box.File("dl.log")), WithCrLf(result.out));
-        for (const RequestRecord& request : Standin().Requests()) {
-            EXPECT_EQ(request.target.find("N2001=2&"), std::string::npos) << request.target;
+        if (stopped) {
+            for (const RequestRecord& request : Standin().Requests()) {
+                EXPECT_EQ(request.target.find("N2001=2&"), std::string::npos) << request.target;
+            }
         }
     }
+}
+
+// The SIGXFSZ that the kernel sends a program writing past its file size
+// limit is no request to stop: the write fails and is reported as it is, in
+// the worker (the PDF) as in the main thread (dl.log), and the job goes on to
+// its end.
+TEST_F(CliTest, AFileSizeLimitFailsTheWritesNotTheJob) {
+    constexpr std::size_t kLimit = 256 * 1024;
+    const std::string log(kLimit, 'x');
+    Sandbox::WriteFile(Box().File("dl.log"), log);
+    CliSetup setup = JobSetup({"SIZE-1M", "2500001"});
+    CliResult result;
+    {
+        // The child inherits the limit; the test itself writes nothing larger.
+        const FileSizeLimit limit(kLimit);
+        ASSERT_TRUE(limit.Set());
+        CliProcess process(setup);
+        result = process.Wait();
+    }
+
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), (Texts{"SIZE-1M Failed", "2500001 Success"}));
+    EXPECT_EQ(result.err, "SIZE-1M Failed to download, please try again.\nDownloading finished.\n"
+                          "Failed to write the result log " +
+                              Box().File("dl.log") + ".\n");
+    EXPECT_EQ(Box().ListFiles(), (Texts{"A_2500001.pdf", "dl.log"}));
+    EXPECT_EQ(Sandbox::ReadFile(Box().File("dl.log")), log);
 }
 
 } // namespace

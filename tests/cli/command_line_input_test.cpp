@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,19 @@ TEST(AddNumberLine, TheThirtyFirstNumberIsRefusedBlankLinesNever) {
     EXPECT_EQ(numbers.size(), 30u);
 }
 
+// CheckJobInput, with the numbers it left for the jobs after the first added
+// to the first job's, as one list.
+CheckedInput CheckAll(const CliOptions& options, const Texts& more = {}) {
+    NumberSource numbers(options, more);
+    CheckedInput checked = CheckJobInput(options, numbers);
+    if (checked.input) {
+        while (std::optional<std::string> number = numbers.Next()) {
+            checked.input->numbers.push_back(std::move(*number));
+        }
+    }
+    return checked;
+}
+
 TEST(CheckJobInput, AJobFromTheOptions) {
     Sandbox box;
     CliOptions options;
@@ -47,7 +61,7 @@ TEST(CheckJobInput, AJobFromTheOptions) {
     options.proxy = "proxy.example:3128";
     options.numbers = {" 1 ", "2\n\n3"};
 
-    const CheckedInput checked = CheckJobInput(options);
+    const CheckedInput checked = CheckAll(options);
 
     ASSERT_TRUE(checked.input) << checked.refusal;
     EXPECT_EQ(checked.input->kindCode, "U");
@@ -63,7 +77,7 @@ TEST(CheckJobInput, WithoutAProxyTheSystemsSettings) {
     options.saveFolder = box.Path() + "/";
     options.numbers = {"1"};
 
-    const CheckedInput checked = CheckJobInput(options);
+    const CheckedInput checked = CheckAll(options);
 
     ASSERT_TRUE(checked.input) << checked.refusal;
     EXPECT_EQ(checked.input->kindCode, "A");
@@ -78,7 +92,7 @@ CheckedInput CheckNumbers(Texts numbers, bool batch, const Texts& more = {}) {
     options.saveFolder = box.Path();
     options.numbers = std::move(numbers);
     options.batch = batch;
-    return CheckJobInput(options, more);
+    return CheckAll(options, more);
 }
 
 Texts Count(int count) {
@@ -87,6 +101,34 @@ Texts Count(int count) {
         numbers.push_back(std::to_string(i));
     }
     return numbers;
+}
+
+// The first job of a batch takes its 30 numbers; the others are read when
+// the jobs after it need them.
+TEST(CheckJobInput, ABatchTakesTheFirstJobsNumbersOnly) {
+    Sandbox box;
+    std::string lines;
+    for (int i = 1; i <= 65; ++i) {
+        lines += std::to_string(i) + "\n";
+    }
+    Sandbox::WriteFile(box.File("numbers.txt"), lines);
+    CliOptions options;
+    options.saveFolder = box.Path();
+    options.numbersFile = box.File("numbers.txt");
+    options.batch = true;
+    NumberSource numbers(options, {"1", "66"});
+
+    const CheckedInput checked = CheckJobInput(options, numbers);
+
+    ASSERT_TRUE(checked.input) << checked.refusal;
+    EXPECT_EQ(checked.input->numbers, Count(30));
+    Texts rest;
+    while (std::optional<std::string> number = numbers.Next()) {
+        rest.push_back(*number);
+    }
+    Texts expected = Count(66);
+    expected.erase(expected.begin(), expected.begin() + 30);
+    EXPECT_EQ(rest, expected) << "66 from dl.log after the file, 1 not again";
 }
 
 TEST(CheckJobInput, ABatchTakesMoreThanThirtyNumbers) {
@@ -123,7 +165,7 @@ TEST(CheckJobInput, ANumbersFileIsReadLineByLineWithABound) {
     options.saveFolder = box.Path();
     options.numbersFile = path;
 
-    const CheckedInput checked = CheckJobInput(options);
+    const CheckedInput checked = CheckAll(options);
 
     ASSERT_TRUE(checked.input) << checked.refusal;
     ASSERT_EQ(checked.input->numbers.size(), 3u);
@@ -145,7 +187,7 @@ TEST(CheckJobInput, ANumbersFileThatIsNotTextIsRefused) {
         CliOptions options;
         options.saveFolder = box.Path();
         options.numbersFile = box.File(name);
-        const CheckedInput checked = CheckJobInput(options);
+        const CheckedInput checked = CheckAll(options);
         EXPECT_FALSE(checked.input) << name;
         EXPECT_EQ(checked.refusal,
                   "Failed to read numbers from " + box.File(name) + ": not a text file");
@@ -171,7 +213,7 @@ TEST(CheckJobInput, NumbersFromArgumentsAndAFileByTheWindowsRules) {
                        "2000-12\xE3\x80\x80"};
     options.numbersFile = box.File("numbers.txt");
 
-    const CheckedInput checked = CheckJobInput(options);
+    const CheckedInput checked = CheckAll(options);
 
     ASSERT_TRUE(checked.input) << checked.refusal;
     EXPECT_EQ(checked.input->numbers,
@@ -187,7 +229,7 @@ TEST(CheckJobInput, TheProxyIsSplitAtItsLastColon) {
     options.saveFolder = box.Path();
     options.numbers = {"1"};
     options.proxy = "[::1]:8080";
-    const CheckedInput checked = CheckJobInput(options);
+    const CheckedInput checked = CheckAll(options);
     ASSERT_TRUE(checked.input) << checked.refusal;
     EXPECT_EQ(checked.input->proxyList, "HTTP=HTTP://[::1]:8080");
 }

@@ -47,7 +47,9 @@ struct OddAnswer {
     bool shortLimits = false;
     // The sound behaviour:
     Texts outcomes = {}; // of the three numbers, in order; none: the session failed
-    Texts messages = {}; // lines of standard error, in order, besides "Downloading finished."
+    // Lines of standard error, in order, besides "Downloading finished.";
+    // "PROXY" stands for the stand-in's address.
+    Texts messages = {};
     int exitStatus = 0;
     // What the odd number's file holds when it was saved: its own document
     // unless this says whose.
@@ -110,7 +112,7 @@ const OddAnswer kRows[] = {
     {.name = "ProxyWantsALogin",
      .odd = "H09-123456",
      .standinArgs = {"--proxy-login"},
-     .messages = {kProxyLogin},
+     .messages = {std::string("quillmere-cli: proxy PROXY:") + kProxyLogin},
      .exitStatus = 3,
      .requestsOfOdd = 0},
     // 150 bytes a second of a promised gigabyte: under the floor of 1 KiB/s.
@@ -167,6 +169,11 @@ TEST_P(OddAnswerTest, JobMeetsTheAnswer) {
     }
     EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), lines);
     Texts messages = row.messages;
+    for (std::string& message : messages) {
+        if (const std::size_t at = message.find("PROXY"); at != std::string::npos) {
+            message.replace(at, 5, "127.0.0.1:" + std::to_string(standin.Port()));
+        }
+    }
     if (!row.outcomes.empty()) {
         messages.push_back("Downloading finished.");
     }

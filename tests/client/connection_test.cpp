@@ -220,14 +220,19 @@ TEST_F(SilentConnectionTest, ARequestOnANewConnectionIsNotSentAgain) {
 }
 
 // An answer that has begun may have been acted on by the server: never
-// asked for twice, even on a kept connection.
+// asked for twice, even on a kept connection, whether its head came whole or
+// only a part of its status line did.
 TEST_F(SilentConnectionTest, AnAnswerThatHasBegunIsNeverAskedForAgain) {
-    ASSERT_TRUE(FetchText("/test/page?bytes=1")) << Job().m_strMessage;
-    EXPECT_FALSE(FetchText("/test/stall?after=10"));
-    EXPECT_EQ(Job().m_strMessage, kMsgConnectFailed);
-    EXPECT_EQ(Job().m_eFailure, FailureReason::TooSlow);
-    EXPECT_EQ(Targets(),
-              (Texts{Url("/test/page?bytes=1") + " on 1", Url("/test/stall?after=10") + " on 1"}));
+    for (const std::string stalled : {"/test/stall?after=10", "/test/head-stall?after=11"}) {
+        m_standin->ClearRequests();
+        ASSERT_TRUE(FetchText("/test/page?bytes=1")) << Job().m_strMessage;
+        EXPECT_FALSE(FetchText(stalled));
+        EXPECT_EQ(Job().m_strMessage, kMsgConnectFailed) << stalled;
+        EXPECT_EQ(Job().m_eFailure, FailureReason::TooSlow) << stalled;
+        ASSERT_EQ(m_standin->Requests().size(), 2u) << stalled;
+        EXPECT_EQ(m_standin->Requests()[1].target, Url(stalled));
+        EXPECT_EQ(m_standin->Requests()[1].connection, m_standin->Requests()[0].connection);
+    }
 }
 
 // A stand-in that closes connections the client still holds open.

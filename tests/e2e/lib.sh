@@ -70,15 +70,18 @@ start_window_manager() {
     wait_for window_manager_runs || fail "openbox did not start"
 }
 
-# Nothing of the user's: no running copy, no settings, no desktop. A sanitizer
-# build checks for leaks at the end; those of libdbus, which Qt's X11 platform
-# loads, are not ours. A request that missed the stand-in would end at
-# http_proxy, on loopback. The only program on the PATH given to the program
-# ($work/bin) is an xdg-open that records in $work/opened.txt what it was asked
-# to open, so that neither a file manager nor a browser starts.
+# Nothing of the user's: no running copy, no settings, no caches, no desktop.
+# A sanitizer build checks for leaks at the end; those of libdbus, which Qt's
+# X11 platform loads, are not ours. A request that missed the stand-in would
+# end at http_proxy, on loopback. The only program on the PATH given to the
+# program ($work/bin) is an xdg-open that records in $work/opened.txt what it
+# was asked to open, so that neither a file manager nor a browser starts.
 private_session() {
     export XDG_RUNTIME_DIR="$work/runtime"
     export HOME="$work/home"
+    # Caches out of the home: fontconfig writes one there when the system's
+    # font cache is behind the font folders, as right after an install.
+    export XDG_CACHE_HOME="$work/cache"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     mkdir "$HOME"
     unset XDG_CURRENT_DESKTOP DESKTOP_SESSION GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION

@@ -3,8 +3,9 @@
 # SIGTERM or SIGHUP ends a running job as closing the window does, without a
 # question, also while a failure message waits for the user; dl.log gets the
 # lines, nothing is left in the save folder, the folder is not opened, and the
-# program ends with 128 + the signal's number. Without a job the window just
-# closes. Usage: window_signals.sh PROGRAM STANDIN
+# program ends with 128 + the signal's number. SIGINT and every other signal
+# whose default would end the program do the same. Without a job the window
+# just closes. Usage: window_signals.sh PROGRAM STANDIN
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -103,6 +104,25 @@ wait_for has_message_box || fail "hup: no failure message"
 end_with hup HUP 129
 check_dl_log hup "X-MISSING Failed" "2000-123456 Cancelled"
 echo "PASS: SIGHUP while a failure message is shown: dl.log written, status 129"
+
+# Ctrl+C in the terminal the program was started from.
+save="$work/int"
+mkdir "$save"
+: >"$work/requests.txt"
+start_program int
+enter_job X-PDF-SLOW
+wait_for requested tjcontentdb || fail "int: the PDF was not requested"
+end_with int INT 130
+check_dl_log int "X-PDF-SLOW Cancelled"
+echo "PASS: SIGINT during a job: the job ended, dl.log written, status 130"
+
+# The others, each ending the program in order.
+for row in QUIT:131 USR1:138 USR2:140 ALRM:142 VTALRM:154 PROF:155 XCPU:152 XFSZ:153 PWR:158 \
+    RTMIN:$((128 + $(kill -l RTMIN))); do
+    start_program "${row%%:*}"
+    end_with "${row%%:*}" "${row%%:*}" "${row##*:}"
+done
+echo "PASS: SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR and SIGRTMIN end the window in order"
 
 # No job: the window closes, and nothing is written.
 start_program idle

@@ -2,6 +2,7 @@
 
 #include "engine/job.h"
 #include "engine/job_end.h"
+#include "engine/job_setup.h"
 #include "engine/result_log.h"
 #include "engine/worker.h"
 #include "faults/delayed_action.h"
@@ -14,8 +15,7 @@
 JobOutcome RunWholeJob(DownloadJob& job, RecordingWindow& window, const DelayedAction* cancel) {
     window.Clear();
     g_strResultLog.clear();
-    JobTempFolder tempFolder(job.m_strTempFolder);
-    tempFolder.Create();
+    JobTempFolder tempFolder = PrepareJobFolder(job);
     g_bDownloading = true;
 
     std::thread worker([&job] { DownloadThreadProc(&job); });

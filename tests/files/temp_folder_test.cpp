@@ -1,5 +1,6 @@
 #include "files/temp_folder.h"
 
+#include "files/unique_fd.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,63 @@ protected:
     Sandbox m_box;
 };
 
-TEST_F(JobTempFolderTest, TheJobsOwnFolderIsRemovedWithItsContent) {
+TEST_F(JobTempFolderTest, TheJobsOwnFolderIsRemoved) {
     JobTempFolder temp(TempPath());
     ASSERT_TRUE(temp.Create());
     EXPECT_TRUE(temp.Created());
-    Sandbox::WriteFile(TempPath() + "left-over.part", "x");
 
     temp.CleanUp();
 
     EXPECT_EQ(m_box.ListFiles(), Names{});
     EXPECT_FALSE(temp.Created());
+}
+
+// The job removes what it put there, its marker, and nothing that another
+// program put into its folder meanwhile; the folder then stays with it.
+TEST_F(JobTempFolderTest, WhatOthersPutIntoTheJobsFolderStays) {
+    JobTempFolder temp(TempPath());
+    ASSERT_TRUE(temp.Create());
+    Sandbox::WriteFile(TempPath() + "notes.txt", "mine");
+
+    temp.CleanUp();
+
+    EXPECT_EQ(m_box.ListFiles(), (Names{"temp/", "temp/notes.txt"}));
+    EXPECT_EQ(Sandbox::ReadFile(TempPath() + "notes.txt"), "mine");
+}
+
+// The folder is found through the save folder the job opened: renamed while
+// the job runs, it still gets its own temp/ removed, and a new folder under
+// the old name, with a temp/ of the user's, is never touched.
+TEST_F(JobTempFolderTest, ARenamedSaveFolderKeepsItsJobsFolder) {
+    const std::string save = m_box.File("F");
+    ASSERT_EQ(::mkdir(save.c_str(), 0755), 0);
+    const UniqueFd folder(::open(save.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder);
+    JobTempFolder temp(FolderPlace{folder.Get(), "temp"});
+    ASSERT_TRUE(temp.Create());
+    ASSERT_EQ(::rename(save.c_str(), m_box.File("F.old").c_str()), 0);
+    ASSERT_EQ(::mkdir(save.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(m_box.File("F/temp").c_str(), 0755), 0);
+    Sandbox::WriteFile(m_box.File("F/temp/mine.txt"), "mine");
+
+    temp.CleanUp();
+
+    EXPECT_EQ(m_box.ListFiles(), (Names{"F.old/", "F/", "F/temp/", "F/temp/mine.txt"}));
+}
+
+// The job's folder moved away and another put in its place: the other is
+// not the job's, whatever it holds.
+TEST_F(JobTempFolderTest, AFolderPutInItsPlaceIsNotTheJobs) {
+    JobTempFolder temp(TempPath());
+    ASSERT_TRUE(temp.Create());
+    ASSERT_EQ(::rename(m_box.File("temp").c_str(), m_box.File("moved").c_str()), 0);
+    ASSERT_EQ(::mkdir(m_box.File("temp").c_str(), 0755), 0);
+    Sandbox::WriteFile(m_box.File(std::string("temp/") + kTempFolderMarker), "");
+
+    temp.CleanUp();
+
+    EXPECT_EQ(m_box.ListFiles(),
+              (Names{"moved/", "temp/", std::string("temp/") + kTempFolderMarker}));
 }
 
 TEST_F(JobTempFolderTest, AUsersFolderOfThatNameIsNeverTouched) {
@@ -208,6 +256,25 @@ const FoundTemp kFoundTemps[] = {
      [](const Sandbox& box) {
          MakeFolder(box, "temp");
          ASSERT_EQ(::mkfifo(box.File(kMarker).c_str(), 0644), 0);
+     },
+     false},
+    // What FUSE keeps of a marker removed while it was open.
+    {"MarkerAndFuseRemains",
+     [](const Sandbox& box) {
+         MakeLeftOver(box);
+         Sandbox::WriteFile(box.File("temp/.fuse_hidden0000000200000001"), "");
+     },
+     true},
+    {"FuseRemainsOnly",
+     [](const Sandbox& box) {
+         MakeFolder(box, "temp");
+         Sandbox::WriteFile(box.File("temp/.fuse_hidden0000000200000001"), "");
+     },
+     true},
+    {"FuseRemainsThatAreNotEmpty",
+     [](const Sandbox& box) {
+         MakeLeftOver(box);
+         Sandbox::WriteFile(box.File("temp/.fuse_hidden0000000200000001"), "a file's data");
      },
      false},
     {"LinkToAFolderHoldingOnlyAMarker",

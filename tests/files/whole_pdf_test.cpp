@@ -62,8 +62,10 @@ TEST(WholePdfFileTest, OnlyARegularFileCanPass) {
     ASSERT_EQ(::mkdir(box.File("folder.pdf").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(box.File("fifo.pdf").c_str(), 0644), 0);
 
-    // A link to a whole PDF is that PDF, as any reader of the folder sees it.
-    EXPECT_TRUE(IsWholePdfFile(box.File("link.pdf")));
+    // A link to a whole PDF is not a file of this folder: its target may be
+    // anywhere, and may change.
+    EXPECT_TRUE(IsWholePdfFile(box.File("real.pdf")));
+    EXPECT_FALSE(IsWholePdfFile(box.File("link.pdf")));
     EXPECT_FALSE(IsWholePdfFile(box.File("folder.pdf")));
     // Returns at once: a FIFO with no writer must not block the check.
     EXPECT_FALSE(IsWholePdfFile(box.File("fifo.pdf")));

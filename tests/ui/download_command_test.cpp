@@ -4,6 +4,7 @@
 #include "client/fetch.h"
 #include "engine/job.h"
 #include "job_window_test.h"
+#include "support/read_only_folder.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_dlg.h"
 
@@ -75,6 +76,8 @@ void DownloadCommandTest::refusals_data() {
         << S("The path doesn't exist.");
     QTest::newRow("a folder outside ASCII") << S("1") << japanese << QString() << QString()
                                             << S("Please make sure the path is in English!");
+    QTest::newRow("a read-only folder")
+        << S("1") << S("read-only") << proxyServer << QString() << S("The path isn't writable.");
     QTest::newRow("proxy without port") << S("1") << QString() << proxyServer << QString()
                                         << S("Please input server IP and server port.");
     QTest::newRow("proxy without server") << S("1") << QString() << QString() << proxyPort
@@ -89,6 +92,10 @@ void DownloadCommandTest::refusals() {
     QFETCH(QString, message);
     Sandbox::WriteFile(m_sandbox->File("a-file"), "x");
     QVERIFY(::mkdir(m_sandbox->File("\xE7\x89\xB9\xE8\xA8\xB1").c_str(), 0777) == 0);
+    const ReadOnlyFolder readOnly(m_sandbox->File("read-only"));
+    if (folder == S("read-only") && !readOnly.Made()) {
+        QSKIP(readOnly.Why().c_str());
+    }
     const auto before = m_sandbox->ListFiles();
 
     m_dlg->m_editPatents->setPlainText(numbers);

@@ -1,5 +1,6 @@
 // The main window as the user meets it: its controls and their defaults, the
 // keyboard, the proxy fields, the kind list and the About box.
+#include "control_text.h"
 #include "data/kinds.h"
 #include "files/browse_folder.h"
 #include "settings.h"
@@ -22,22 +23,6 @@ QString S(const char* text) {
 
 template <class Control> Control* Find(const QWidget& dialog, const char* symbol) {
     return dialog.findChild<Control*>(S(symbol), Qt::FindDirectChildrenOnly);
-}
-
-QString TextOf(const QWidget* widget) {
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        return button->text();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        return label->text();
-    }
-    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) {
-        return frame->title();
-    }
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        return edit->text();
-    }
-    return {};
 }
 
 // Counts the close requests that reach a window.

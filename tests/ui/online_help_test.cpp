@@ -3,7 +3,9 @@
 // is asked instead. The browsers are small scripts in a private PATH, so no
 // real browser ever starts; the default browser is a URL handler of the test.
 #include "settings.h"
+#include "shown_box.h"
 #include "ui/main_dlg.h"
+#include "ui/message_box.h"
 #include "ui/notify_label.h"
 #include "ui/online_help.h"
 
@@ -51,6 +53,7 @@ private slots:
     void startsTheRealProgram();
     void secondBrowserWhenTheFirstCannotStart();
     void defaultBrowserWhenNoneCanStart();
+    void theAddressInABoxWhenNothingOpensIt();
 
 private:
     // A script named name in the private PATH that writes its arguments to
@@ -222,6 +225,34 @@ void OnlineHelpTest::defaultBrowserWhenNoneCanStart() {
     for (const char* browser : HelpBrowsers) {
         QVERIFY(!QFile::exists(ArgsFileOf(S(browser))));
     }
+}
+
+// No browser on PATH and no default browser (the offscreen platform has
+// none): the standard box gives the address, for the user to copy.
+void OnlineHelpTest::theAddressInABoxWhenNothingOpensIt() {
+    QDesktopServices::unsetUrlHandler(QUrl(S(HelpUrl)).scheme());
+    QList<ShownBox> boxes;
+    Qt::TextInteractionFlags flags;
+    SetMessageBoxHookForTesting([&](QMessageBox& box) {
+        boxes.append({box.text(), box.windowTitle(), box.icon(), box.standardButtons(),
+                      box.parentWidget(), true});
+        flags = box.textInteractionFlags();
+        return QMessageBox::Ok;
+    });
+    ClickHelpLink();
+    SetMessageBoxHookForTesting({});
+
+    QCOMPARE(boxes.size(), 1);
+    const ShownBox& box = boxes.first();
+    QCOMPARE(box.text, S("The online help could not be opened: no web browser was found. Its "
+                         "address is:\n") +
+                           S(HelpUrl));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, S("online_help_test"));
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.owner, m_dlg.get());
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+    QVERIFY(flags.testFlag(Qt::TextSelectableByKeyboard));
 }
 
 QTEST_MAIN(OnlineHelpTest)

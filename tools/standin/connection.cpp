@@ -218,6 +218,14 @@ bool Connection::Answer(const HttpResponse& response, bool keepAlive) {
         End(Ending::Leave);
         return false;
     }
+    if (delivery.mode == Delivery::Mode::HeadStall) {
+        const std::string head = ResponseHead(response, false);
+        if (SendAll(head.data(), std::min<std::size_t>(head.size(), delivery.after))) {
+            WaitForClientToLeave();
+        }
+        End(Ending::Leave);
+        return false;
+    }
     // Only a body that goes out whole, its end known from its length, leaves
     // the connection fit for another request.
     keepAlive = keepAlive && delivery.announced &&
@@ -271,6 +279,7 @@ bool Connection::Answer(const HttpResponse& response, bool keepAlive) {
         }
         break;
     case Delivery::Mode::Silent:
+    case Delivery::Mode::HeadStall:
         break;
     }
     if (!keepAlive) {

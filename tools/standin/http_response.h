@@ -21,6 +21,7 @@ struct Delivery {
         StallAfter, // `after` bytes, then nothing until the client goes away
         Paced,      // `chunk` bytes at a time, `intervalMs` between them
         Silent,     // not even the status line, until the client goes away
+        HeadStall,  // `after` bytes of the head, then nothing until the client goes away
         Twice,      // all of it, then `intervalMs` later all of it again, unasked
     };
     Mode mode = Mode::Whole;

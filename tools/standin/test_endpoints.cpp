@@ -206,6 +206,16 @@ HttpResponse TestEndpoints::Answer(const HttpRequest& request) const {
         response.delivery.after = *after;
         return response;
     }
+    if (name == "head-stall") {
+        const auto after = Count(request, "after");
+        if (!after) {
+            return BadRequest("head-stall needs after=M");
+        }
+        HttpResponse response = Text(10);
+        response.delivery.mode = Delivery::Mode::HeadStall;
+        response.delivery.after = *after;
+        return response;
+    }
     if (name == "silent") {
         HttpResponse response;
         response.delivery.mode = Delivery::Mode::Silent;

@@ -1,0 +1,491 @@
+// Every text the real window shows, in the language the environment asks for:
+// CTest runs this once under LANG=ja_JP.UTF-8 and once under LANG=C. The
+// translations are installed as the program installs them, by the
+// application object, before any window is made. Each table holds both
+// languages; the English column is the window's own text, which LANG=C must
+// show to the letter. dl.log is the same in both.
+#include "client/fetch.h"
+#include "client/fetch_messages.h"
+#include "control_text.h"
+#include "engine/job.h"
+#include "engine/job_input.h"
+#include "engine/worker.h"
+#include "files/browse_folder.h"
+#include "job_window_test.h"
+#include "settings.h"
+#include "ui/about_dlg.h"
+#include "ui/core_texts.h"
+#include "ui/drop_down_list.h"
+#include "ui/main_app.h"
+#include "ui/main_dlg.h"
+#include "ui/message_box.h"
+#include "ui/notify_label.h"
+#include "ui/translations.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The language this run expects, read apart from the program's own reading.
+bool Japanese() {
+    return qEnvironmentVariable("LANG").startsWith(S("ja"));
+}
+
+struct Text {
+    const char* english;
+    const char* japanese;
+};
+
+QString In(const Text& text) {
+    return S(Japanese() ? text.japanese : text.english);
+}
+
+// The controls of the main window that show a text of the template, and the
+// labels (IDC_STATIC) among them.
+const std::pair<const char*, Text> kControls[] = {
+    {"IDC_CLOSE_BUTTON", {"Close", "閉じる"}},
+    {"IDC_BROWSE", {"Browse...", "参照..."}},
+    {"IDC_USE_PROXY", {"Proxy Server", "プロキシを使用"}},
+    {"IDC_HELP_LINK", {"Online Help", "オンラインヘルプ"}},
+    {"IDOK", {"Download", "ダウンロード"}},
+};
+const Text kLabels[] = {
+    {"Type", "種別"},
+    {"Patents", "番号"},
+    {"Save to", "保存先"},
+    {"Server IP", "サーバー"},
+    {"Port", "ポート"},
+    {"Example:\nH09-123456\n2000-123456 \n2500001 ",
+     "入力例：\nH09-123456\n2000-123456 \n2500001 "},
+    {"Input Patents", "文献番号の入力"},
+};
+// What a screen reader calls the controls.
+const std::pair<const char*, Text> kAccessibleNames[] = {
+    {"IDC_TYPE", {"Type", "種別"}},
+    {"IDC_PATENTS", {"Patents", "番号"}},
+    {"IDC_SAVE_FOLDER", {"Save to", "保存先"}},
+    {"IDC_PROXY_SERVER", {"Server IP", "サーバー"}},
+    {"IDC_PROXY_PORT", {"Port", "ポート"}},
+    {"IDC_PROGRESS", {"Progress", "進行状況"}},
+    {"IDC_STATUS", {"Status", "状態"}},
+};
+// The Type list, by the JPO's names of the kinds.
+const Text kKinds[] = {
+    {"Published patent application", "公開特許公報（特開）"},
+    {"Examined patent application publication", "特許公報（特公）"},
+    {"Patent", "特許公報（特許）"},
+    {"Japanese translation of PCT international application", "公表特許公報（特表）"},
+    {"Patent specification", "特許発明明細書"},
+    {"Journal of technical disclosure", "公開技報"},
+    {"Domestic re-publication of PCT international application", "再公表特許（再表）"},
+    {"Corrected patent specification", "特許訂正明細書"},
+    {"Published utility model application", "公開実用新案公報（実開）"},
+    {"Unexamined utility model specification", "公開実用新案全文明細書"},
+    {"Registered utility model", "登録実用新案公報（実登）"},
+    {"Examined utility model application publication", "実用新案公報（実公）"},
+    {"Examined utility model registration", "実用新案登録公報（実登）"},
+    {"Japanese translation of PCT international application(utility model)",
+     "公表実用新案公報（実表）"},
+    {"Examined utility model specification", "登録実用新案明細書"},
+    {"Corrected utility model specification", "実用新案訂正明細書"},
+};
+
+const Text kCancelled = {"Downloading cancelled.", "ダウンロードを中止しました。"};
+const Text kFinished = {"Downloading finished.", "ダウンロードが完了しました。"};
+const Text kConfirmCancel = {"Confirm to cancel?", "ダウンロードを中止しますか？"};
+const Text kConfirmClose = {"Confirm to close?", "ダウンロード中です。中止して終了しますか？"};
+const Text kCancelCaption = {"Cancel", "中止"};
+const Text kCancelButton = {"Cancel", "キャンセル"}; // Qt's own, of the confirmation box
+
+} // namespace
+
+class WindowTextsTest : public JobWindowTest {
+    Q_OBJECT
+
+private slots:
+    void languagesFromTheEnvironment_data();
+    void languagesFromTheEnvironment();
+    void anInstalledTranslationIsFound();
+    void everyCoreTextIsTranslated();
+    void numbersStayAsTheyAre_data();
+    void numbersStayAsTheyAre();
+    void controls();
+    void textsFitTheirControls();
+    void kindList();
+    void aboutBox();
+    void refusals_data();
+    void refusals();
+    void folderPicker();
+    void messagesAndStatusLinesOfAJob();
+    void cancelAndClose();
+    void sessionFailure();
+    void helpAddressBox();
+};
+
+void WindowTextsTest::languagesFromTheEnvironment_data() {
+    QTest::addColumn<QStringList>("environment"); // NAME=VALUE; the others unset
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QString>("installed");
+
+    const QStringList none;
+    QTest::newRow("nothing set") << none << none << QString();
+    QTest::newRow("LANG") << QStringList{S("LANG=ja_JP.UTF-8")} << QStringList{S("ja_JP")}
+                          << S("ja");
+    QTest::newRow("LANG=C") << QStringList{S("LANG=C")} << none << QString();
+    QTest::newRow("LANG=POSIX") << QStringList{S("LANG=POSIX")} << none << QString();
+    QTest::newRow("LANG=C.UTF-8") << QStringList{S("LANG=C.UTF-8")} << none << QString();
+    QTest::newRow("LC_ALL=C wins over LANG")
+        << QStringList{S("LANG=ja_JP.UTF-8"), S("LC_ALL=C")} << none << QString();
+    QTest::newRow("LC_MESSAGES wins over LANG")
+        << QStringList{S("LANG=C"), S("LC_MESSAGES=ja_JP.eucJP@mod")} << QStringList{S("ja_JP")}
+        << S("ja");
+    QTest::newRow("LC_ALL wins over LC_MESSAGES")
+        << QStringList{S("LC_MESSAGES=C"), S("LC_ALL=ja_JP.UTF-8")} << QStringList{S("ja_JP")}
+        << S("ja");
+    QTest::newRow("LANGUAGE passed over under C")
+        << QStringList{S("LANG=C"), S("LANGUAGE=ja")} << none << QString();
+    QTest::newRow("LANGUAGE first") << QStringList{S("LANG=de_DE.UTF-8"), S("LANGUAGE=fr:ja")}
+                                    << QStringList{S("fr"), S("ja"), S("de_DE")} << S("ja");
+    QTest::newRow("English first in LANGUAGE")
+        << QStringList{S("LANG=ja_JP.UTF-8"), S("LANGUAGE=en_GB:ja")} << none << QString();
+    QTest::newRow("English locale") << QStringList{S("LANG=en_US.UTF-8")} << none << QString();
+    QTest::newRow("a language without a translation")
+        << QStringList{S("LANG=de_DE.UTF-8")} << QStringList{S("de_DE")} << QString();
+}
+
+void WindowTextsTest::languagesFromTheEnvironment() {
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, languages);
+    QFETCH(QString, installed);
+    const char* const names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    QList<QByteArray> saved;
+    for (const char* name : names) {
+        saved << qgetenv(name);
+        qunsetenv(name);
+    }
+    for (const QString& setting : environment) {
+        qputenv(setting.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
+                setting.section(QLatin1Char('='), 1).toLocal8Bit());
+    }
+    const QStringList found = UiLanguagesFromEnvironment();
+    for (qsizetype i = 0; i < std::ssize(names); ++i) {
+        qputenv(names[i], saved[i]);
+    }
+
+    QCOMPARE(found, languages);
+    const WindowTranslations translations(found);
+    QCOMPARE(translations.Language(), installed);
+}
+
+// A translation installed in a data folder is found before those built into
+// the program: one for a language it has none for, here a copy of the
+// Japanese in the user's own data folder.
+void WindowTextsTest::anInstalledTranslationIsFound() {
+    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet("XDG_DATA_HOME")
+                                                ? std::optional(qgetenv("XDG_DATA_HOME"))
+                                                : std::nullopt;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(m_sandbox->Path()));
+    const QString folder = Folder() + S("/quillmere/translations");
+    QCOMPARE(WindowTranslations({S("zz")}).Language(), QString());
+
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(TranslationFolders().first(), folder);
+    QVERIFY(QFile::copy(S(":/i18n/quillmere_ja.qm"), folder + S("/quillmere_zz.qm")));
+    const QString found = WindowTranslations({S("zz_ZZ")}).Language();
+    if (saved) {
+        qputenv("XDG_DATA_HOME", *saved);
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+    QCOMPARE(found, S("ja"));
+}
+
+// The core's texts are looked up by their English: one that the translations
+// lack would show in English.
+void WindowTextsTest::everyCoreTextIsTranslated() {
+    for (const char* text : {kMsgTooManyNumbers, kMsgNoNumbers, kMsgNoFolder, kMsgNoSuchFolder,
+                             kMsgNotAscii, kMsgProxyIncomplete, kMsgCancelled, kMsgSaveFailed,
+                             kMsgConnectFailed, kMsgServerError, kMsgFinished}) {
+        QCOMPARE(WindowText(text) != S(text), Japanese());
+    }
+}
+
+void WindowTextsTest::numbersStayAsTheyAre_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("place holders and pattern characters in the number")
+        << S("%2 (.*)+ %1 Failed to download, please try again.")
+        << In({"%2 (.*)+ %1 Failed to download, please try again.",
+               "%2 (.*)+ %1 をダウンロードできませんでした。もう一度お試しください。"});
+    QTest::newRow("a number with the pattern's own words")
+        << S("Downloading A No. 3 Page...... No. 12......")
+        << In({"Downloading A No. 3 Page...... No. 12......",
+               "A No. 3 Page...... をダウンロード中（No. 12）……"});
+    QTest::newRow("full-width and blanks")
+        << S("  ２０００ー１ Failed to download, the patent "
+             "doesn't exist.")
+        << In({"  ２０００ー１ Failed to download, the patent "
+               "doesn't exist.",
+               "  ２０００ー１ をダウンロードできませんでした。該"
+               "当する文献が見つかりません。"});
+    QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
+                            << In({"Failed to write the result log /tmp/a b/dl.log.",
+                                   "結果ログ /tmp/a b/dl.log に書き込めませんでした。"});
+    QTest::newRow("a text the translations lack") << S("Something else.") << S("Something else.");
+}
+
+void WindowTextsTest::numbersStayAsTheyAre() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(WindowText(text.toStdString()), shown);
+}
+
+void WindowTextsTest::controls() {
+    QCOMPARE(m_dlg->windowTitle(), S("Quillmere"));
+    for (const auto& [symbol, text] : kControls) {
+        QCOMPARE(TextOf(m_dlg->findChild<QWidget*>(S(symbol))), In(text));
+    }
+    QStringList labels;
+    for (const QWidget* label : m_dlg->findChildren<QWidget*>(S("IDC_STATIC"))) {
+        labels << TextOf(label);
+    }
+    QStringList expected;
+    for (const Text& text : kLabels) {
+        expected << In(text);
+    }
+    labels.sort();
+    expected.sort();
+    QCOMPARE(labels, expected);
+    for (const auto& [symbol, text] : kAccessibleNames) {
+        QCOMPARE(m_dlg->findChild<QWidget*>(S(symbol))->accessibleName(), In(text));
+    }
+    const QList<QAction*> menu = m_dlg->actions();
+    QCOMPARE(menu.size(), 1);
+    QCOMPARE(menu.first()->text(),
+             In({"About Quillmere(&A)...", "Quillmere のバージョン情報(&A)..."}));
+}
+
+// No text is cut off: each control is at least as wide as its text needs,
+// and none covers another (the group box's frame surrounds them).
+void WindowTextsTest::textsFitTheirControls() {
+    CAboutDlg about;
+    for (const QDialog* dialog :
+         {static_cast<QDialog*>(m_dlg.get()), static_cast<QDialog*>(&about)}) {
+        const QList<QWidget*> controls =
+            dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QWidget* widget : controls) {
+            if (qobject_cast<const QGroupBox*>(widget)) {
+                continue;
+            }
+            QVERIFY2(TextOf(widget).isEmpty() || widget->sizeHint().width() <= widget->width(),
+                     qPrintable(TextOf(widget) + S(": needs ") +
+                                QString::number(widget->sizeHint().width()) + S(", has ") +
+                                QString::number(widget->width())));
+            QVERIFY(dialog->rect().contains(widget->geometry()));
+            for (const QWidget* other : controls) {
+                QVERIFY2(other == widget || qobject_cast<const QGroupBox*>(other) ||
+                             !other->geometry().intersects(widget->geometry()),
+                         qPrintable(other->objectName() + S(" covers ") + widget->objectName()));
+            }
+        }
+    }
+    const auto* frame = m_dlg->findChild<QGroupBox*>(S("IDC_STATIC"));
+    QVERIFY(frame->fontMetrics().horizontalAdvance(frame->title()) < frame->width());
+}
+
+void WindowTextsTest::kindList() {
+    QCOMPARE(m_dlg->m_comboType->count(), static_cast<int>(std::size(kKinds)));
+    for (int row = 0; row < m_dlg->m_comboType->count(); ++row) {
+        QCOMPARE(m_dlg->m_comboType->itemText(row), In(kKinds[row]));
+    }
+}
+
+void WindowTextsTest::aboutBox() {
+    CAboutDlg about(m_dlg.get());
+    QCOMPARE(about.windowTitle(), S("Quillmere"));
+    QStringList texts;
+    for (const QWidget* label : about.findChildren<QLabel*>(S("IDC_STATIC"))) {
+        texts << TextOf(label);
+    }
+    texts.sort();
+    QStringList expected{
+        QString(), S("Quillmere V1.0"),
+        In({"Patent documents as PDF files.", "特許・実用新案の公報を PDF で保存します。"})};
+    expected.sort();
+    QCOMPARE(texts, expected);
+    QCOMPARE(TextOf(about.findChild<QPushButton*>(S("IDOK"))), S("OK"));
+}
+
+void WindowTextsTest::refusals_data() {
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("folder"); // relative to the sandbox; "-" for an empty field
+    QTest::addColumn<bool>("halfProxy");
+    QTest::addColumn<QString>("message");
+
+    QString tooMany;
+    for (int i = 1; i <= 31; ++i) {
+        tooMany += QString::number(i) + QLatin1Char('\n');
+    }
+    QTest::newRow("31 numbers") << tooMany << S("-") << false
+                                << In({"Max tasks is 30!",
+                                       "一度に指定できる番号は 30 件までです。"});
+    QTest::newRow("no numbers") << QString() << S("-") << false
+                                << In({"Please input patents.", "文献番号を入力してください。"});
+    QTest::newRow("no folder") << S("1") << S("-") << false
+                               << In({"Please choose a path to keep documents.",
+                                      "保存先フォルダーを指定してください。"});
+    QTest::newRow("missing folder")
+        << S("1") << S("missing") << false
+        << In({"The path doesn't exist.", "指定された保存先フォルダーが見つかりません。"});
+    QTest::newRow("folder outside ASCII")
+        << S("1") << S("特許") << false
+        << In({"Please make sure the path is in English!",
+               "保存先のパスには半角の英数字と記号だけを使用してください。"});
+    QTest::newRow("half a proxy") << S("1") << QString() << true
+                                  << In({"Please input server IP and server port.",
+                                         "プロキシサーバーのアドレスとポート番号を入力してくださ"
+                                         "い。"});
+}
+
+void WindowTextsTest::refusals() {
+    QFETCH(QString, numbers);
+    QFETCH(QString, folder);
+    QFETCH(bool, halfProxy);
+    QFETCH(QString, message);
+    QVERIFY(::mkdir(m_sandbox->File("特許").c_str(), 0777) == 0);
+
+    m_dlg->m_editPatents->setPlainText(numbers);
+    m_dlg->m_editSaveFolder->setText(folder == S("-") ? QString() : Folder() + S("/") + folder);
+    EnterProxy(S("127.0.0.1"), halfProxy ? QString() : S("8080"));
+    PressDownload();
+
+    QCOMPARE(BoxTexts(), QStringList{message});
+    QVERIFY(!g_bDownloading);
+}
+
+void WindowTextsTest::folderPicker() {
+    QStringList titles;
+    int picks = 0;
+    SetFolderPickerHookForTesting([&](QWidget*, const QString& title) {
+        titles << title;
+        // A folder outside ASCII first, then a cancel.
+        return ++picks == 1 ? Folder() + S("/特許") : QString();
+    });
+    QTest::mouseClick(m_dlg->findChild<QPushButton*>(S("IDC_BROWSE")), Qt::LeftButton);
+    SetFolderPickerHookForTesting({});
+
+    const QString title =
+        In({"Choose a path to save documents.", "文献を保存するフォルダーを選択してください"});
+    QCOMPARE(titles, (QStringList{title, title}));
+    QCOMPARE(BoxTexts(),
+             QStringList{In({"Please make sure the path is in English!",
+                             "保存先のパスには半角の英数字と記号だけを使用してください。"})});
+}
+
+// The job's messages and status lines keep the number they name; dl.log
+// stays as it is in every language.
+void WindowTextsTest::messagesAndStatusLinesOfAJob() {
+    QStringList statusLines;
+    m_answer = [&](QMessageBox&) {
+        statusLines << m_dlg->m_staticStatus->text();
+        return QMessageBox::Ok;
+    };
+    EnterJob(S("X-MISSING\nX-NO-MID\nX-NO-LINK\nX-NO-PI\nX-RESULT-ERROR\n2000-123456"));
+    PressDownload();
+    QCOMPARE(m_dlg->m_staticStatus->text(), In({"Downloading......", "ダウンロード中……"}));
+    QVERIFY(WaitForJobEnd());
+
+    QCOMPARE(BoxTexts(),
+             (QStringList{
+                 In({"X-MISSING Failed to download, the patent doesn't exist.",
+                     "X-MISSING をダウンロードできませんでした。該当する文献が見つかりません。"}),
+                 In({"X-NO-MID Failed to download, please try again.",
+                     "X-NO-MID をダウンロードできませんでした。もう一度お試しください。"}),
+                 In({"X-NO-LINK Failed to download, please try again.",
+                     "X-NO-LINK をダウンロードできませんでした。もう一度お試しください。"}),
+                 In({"No PDF for X-NO-PI", "X-NO-PI の PDF がありません。"}),
+                 In({" Server Error, please try later.",
+                     "サーバーエラーが発生しました。しばらくしてから再度お試しください。"}),
+                 In(kFinished)}));
+    QCOMPARE(
+        statusLines.mid(0, 5),
+        (QStringList{
+            In({"Downloading X-MISSING Page......", "X-MISSING をダウンロード中……"}),
+            In({"Downloading X-NO-MID Page......", "X-NO-MID をダウンロード中……"}),
+            In({"Downloading X-NO-LINK No. 1......", "X-NO-LINK をダウンロード中（No. 1）……"}),
+            In({"Downloading X-NO-PI Page......", "X-NO-PI をダウンロード中……"}),
+            In({"Downloading X-RESULT-ERROR Page......", "X-RESULT-ERROR をダウンロード中……"})}));
+    QCOMPARE(DlLogLines(), (QStringList{S("X-MISSING Failed"), S("X-NO-MID Failed"),
+                                        S("X-NO-LINK Failed"), S("X-NO-PI Failed"),
+                                        S("X-RESULT-ERROR Failed"), S("2000-123456 Success")}));
+}
+
+void WindowTextsTest::cancelAndClose() {
+    QStringList cancelButtons;
+    m_answer = [&](QMessageBox& box) {
+        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
+            cancelButtons << cancel->text();
+        }
+        // The close is answered Cancel, the cancel OK.
+        return box.text() == In(kConfirmClose) ? QMessageBox::Cancel : QMessageBox::Ok;
+    };
+    EnterJob(S("X-PDF-SLOW"));
+    PressDownload();
+    QCOMPARE(m_dlg->m_btnDownload->text(), In(kCancelCaption));
+    QTRY_COMPARE(m_dlg->m_staticStatus->text(), In({"Downloading X-PDF-SLOW No. 1......",
+                                                    "X-PDF-SLOW をダウンロード中（No. 1）……"}));
+    m_dlg->close();
+    QVERIFY(m_dlg->isVisible());
+    PressDownload();
+    QVERIFY(WaitForJobEnd());
+
+    QCOMPARE(BoxTexts(), (QStringList{In(kConfirmClose), In(kConfirmCancel), In(kCancelled)}));
+    QCOMPARE(cancelButtons, (QStringList{In(kCancelButton), In(kCancelButton)}));
+    QCOMPARE(m_dlg->m_btnDownload->text(), In({"Download", "ダウンロード"}));
+    QCOMPARE(DlLogLines(), QStringList{S("X-PDF-SLOW Cancelled")});
+}
+
+void WindowTextsTest::sessionFailure() {
+    EnterJob(S("2000-123456"));
+    EnterProxy(S("127.0.0.1"), QString::number(ClosedPort()));
+    PressDownload();
+    QVERIFY(WaitForJobEnd());
+    QCOMPARE(BoxTexts(), QStringList{In({" Failed to connect, please check the network.",
+                                         "サーバーに接続できませんでした。ネットワークの設定を確認"
+                                         "してください。"})});
+}
+
+void WindowTextsTest::helpAddressBox() {
+    // No browser on PATH, and the offscreen platform has no default browser.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(m_sandbox->Path()));
+    QTest::mouseClick(m_dlg->findChild<NotifyLabel*>(S("IDC_HELP_LINK")), Qt::LeftButton);
+    qputenv("PATH", path);
+    QCOMPARE(BoxTexts(),
+             QStringList{In({"The online help could not be opened: no web browser was found. Its "
+                             "address is:\n",
+                             "ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでし"
+                             "た。アドレスは次のとおりです：\n"}) +
+                         S(HelpUrl)});
+}
+
+// The translations are installed as the program does it, before the window.
+int main(int argc, char** argv) {
+    InitHttpClient();
+    QApplication application(argc, argv);
+    const CMainApp app{QString()};
+    WindowTextsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_texts_test.moc"

@@ -1,0 +1,106 @@
+#include "ui/core_texts.h"
+
+#include "data/kinds.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kMessageContext[] = "CoreText";
+constexpr char kKindContext[] = "DocumentKind";
+
+// The core's texts as they are, each exactly as the core writes it.
+constexpr const char* kTexts[] = {
+    // The Download command's refusals.
+    QT_TRANSLATE_NOOP("CoreText", "Max tasks is 30!"),
+    QT_TRANSLATE_NOOP("CoreText", "Please input patents."),
+    QT_TRANSLATE_NOOP("CoreText", "Please choose a path to keep documents."),
+    QT_TRANSLATE_NOOP("CoreText", "The path doesn't exist."),
+    QT_TRANSLATE_NOOP("CoreText", "The path isn't writable."),
+    QT_TRANSLATE_NOOP("CoreText", "Please make sure the path is in English!"),
+    QT_TRANSLATE_NOOP("CoreText", "Please input server IP and server port."),
+    // The job's messages; three of them begin with a blank.
+    QT_TRANSLATE_NOOP("CoreText", "Downloading cancelled."),
+    QT_TRANSLATE_NOOP("CoreText", " Failed to save PDF, please check the save path."),
+    QT_TRANSLATE_NOOP("CoreText", " Failed to connect, please check the network."),
+    QT_TRANSLATE_NOOP("CoreText", " Server Error, please try later."),
+    QT_TRANSLATE_NOOP("CoreText", " Failed to connect, the proxy asks for a login."),
+    QT_TRANSLATE_NOOP("CoreText", "Downloading finished."),
+    // The status line when a job starts.
+    QT_TRANSLATE_NOOP("CoreText", "Downloading......"),
+};
+
+// The core's texts that hold a number or a path, "%1" (and "%2") standing
+// for it; earlier patterns are tried first.
+constexpr const char* kPatterns[] = {
+    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to download, please try again."),
+    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to download, the patent doesn't exist."),
+    QT_TRANSLATE_NOOP("CoreText", "No PDF for %1"),
+    QT_TRANSLATE_NOOP("CoreText", "Failed to write the result log %1."),
+    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 Page......"),
+    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 No. %2......"),
+};
+
+// The names the Type list shows, in the order of the kind table, for the
+// translation tools; the kind table itself is looked up.
+constexpr const char* kKindNames[] = {
+    QT_TRANSLATE_NOOP("DocumentKind", "Published patent application"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Examined patent application publication"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Patent"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Japanese translation of PCT international application"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Patent specification"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Journal of technical disclosure"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Domestic re-publication of PCT international application"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Corrected patent specification"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Published utility model application"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Unexamined utility model specification"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Registered utility model"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Examined utility model application publication"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Examined utility model registration"),
+    QT_TRANSLATE_NOOP("DocumentKind",
+                      "Japanese translation of PCT international application(utility model)"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Examined utility model specification"),
+    QT_TRANSLATE_NOOP("DocumentKind", "Corrected utility model specification"),
+};
+static_assert(std::size(kKindNames) == KIND_COUNT);
+
+// A pattern as an expression over the English text: its words as they are,
+// each "%n" any text.
+QRegularExpression ExpressionOf(const QString& pattern) {
+    QString expression = QStringLiteral("^");
+    for (const QString& part : pattern.split(QRegularExpression(QStringLiteral("%[12]")))) {
+        expression += QRegularExpression::escape(part) + QStringLiteral("(.*)");
+    }
+    expression.chop(4);
+    return QRegularExpression(expression + QLatin1Char('$'),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+} // namespace
+
+QString WindowText(const std::string& coreText) {
+    const auto exact = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                    [&](const char* text) { return coreText == text; });
+    if (exact != std::end(kTexts)) {
+        return QCoreApplication::translate(kMessageContext, *exact);
+    }
+    const QString text = QString::fromStdString(coreText);
+    for (const char* pattern : kPatterns) {
+        const QRegularExpressionMatch match = ExpressionOf(QString::fromUtf8(pattern)).match(text);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const QString translated = QCoreApplication::translate(kMessageContext, pattern);
+        // Both at once, so that a "%2" inside the number stays as it is.
+        return match.lastCapturedIndex() == 2 ? translated.arg(match.captured(1), match.captured(2))
+                                              : translated.arg(match.captured(1));
+    }
+    return text;
+}
+
+QString KindName(std::size_t row) {
+    return QCoreApplication::translate(kKindContext, std::string(g_strKindNames[row]).c_str());
+}

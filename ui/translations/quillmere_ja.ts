@@ -1,0 +1,262 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>BrowseForSaveFolder</name>
+    <message>
+        <source>Choose a path to save documents.</source>
+        <translation>文献を保存するフォルダーを選択してください</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>Patent documents as PDF files.</source>
+        <translation>特許・実用新案の公報を PDF で保存します。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CMainDlg</name>
+    <message>
+        <source>Type</source>
+        <translation>種別</translation>
+    </message>
+    <message>
+        <source>Patents</source>
+        <translation>番号</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Save to</source>
+        <translation>保存先</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>参照...</translation>
+    </message>
+    <message>
+        <source>Proxy Server</source>
+        <translation>プロキシを使用</translation>
+    </message>
+    <message>
+        <source>Server IP</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Example:
+H09-123456
+2000-123456 
+2500001 </source>
+        <translation>入力例：
+H09-123456
+2000-123456 
+2500001 </translation>
+    </message>
+    <message>
+        <source>Input Patents</source>
+        <translation>文献番号の入力</translation>
+    </message>
+    <message>
+        <source>Online Help</source>
+        <translation>オンラインヘルプ</translation>
+    </message>
+    <message>
+        <source>Confirm to cancel?</source>
+        <translation>ダウンロードを中止しますか？</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>About Quillmere(&amp;A)...</source>
+        <translation>Quillmere のバージョン情報(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Confirm to close?</source>
+        <translation>ダウンロード中です。中止して終了しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>CoreText</name>
+    <message>
+        <source>Max tasks is 30!</source>
+        <translation>一度に指定できる番号は 30 件までです。</translation>
+    </message>
+    <message>
+        <source>Please input patents.</source>
+        <translation>文献番号を入力してください。</translation>
+    </message>
+    <message>
+        <source>Please choose a path to keep documents.</source>
+        <translation>保存先フォルダーを指定してください。</translation>
+    </message>
+    <message>
+        <source>The path doesn&apos;t exist.</source>
+        <translation>指定された保存先フォルダーが見つかりません。</translation>
+    </message>
+    <message>
+        <source>The path isn&apos;t writable.</source>
+        <translation>保存先フォルダーに書き込めません。</translation>
+    </message>
+    <message>
+        <source>Please make sure the path is in English!</source>
+        <translation>保存先のパスには半角の英数字と記号だけを使用してください。</translation>
+    </message>
+    <message>
+        <source>Please input server IP and server port.</source>
+        <translation>プロキシサーバーのアドレスとポート番号を入力してください。</translation>
+    </message>
+    <message>
+        <source>Downloading cancelled.</source>
+        <translation>ダウンロードを中止しました。</translation>
+    </message>
+    <message>
+        <source> Failed to save PDF, please check the save path.</source>
+        <translation>PDF を保存できませんでした。保存先を確認してください。</translation>
+    </message>
+    <message>
+        <source> Failed to connect, please check the network.</source>
+        <translation>サーバーに接続できませんでした。ネットワークの設定を確認してください。</translation>
+    </message>
+    <message>
+        <source> Server Error, please try later.</source>
+        <translation>サーバーエラーが発生しました。しばらくしてから再度お試しください。</translation>
+    </message>
+    <message>
+        <source>Downloading finished.</source>
+        <translation>ダウンロードが完了しました。</translation>
+    </message>
+    <message>
+        <source>Downloading......</source>
+        <translation>ダウンロード中……</translation>
+    </message>
+    <message>
+        <source>%1 Failed to download, please try again.</source>
+        <translation>%1 をダウンロードできませんでした。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to download, the patent doesn&apos;t exist.</source>
+        <translation>%1 をダウンロードできませんでした。該当する文献が見つかりません。</translation>
+    </message>
+    <message>
+        <source>No PDF for %1</source>
+        <translation>%1 の PDF がありません。</translation>
+    </message>
+    <message>
+        <source>Failed to write the result log %1.</source>
+        <translation>結果ログ %1 に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Downloading %1 Page......</source>
+        <translation>%1 をダウンロード中……</translation>
+    </message>
+    <message>
+        <source>Downloading %1 No. %2......</source>
+        <translation>%1 をダウンロード中（No. %2）……</translation>
+    </message>
+    <message>
+        <source> Failed to connect, the proxy asks for a login.</source>
+        <translation>プロキシサーバーがログインを求めているため、接続できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentKind</name>
+    <message>
+        <source>Published patent application</source>
+        <translation>公開特許公報（特開）</translation>
+    </message>
+    <message>
+        <source>Examined patent application publication</source>
+        <translation>特許公報（特公）</translation>
+    </message>
+    <message>
+        <source>Patent</source>
+        <translation>特許公報（特許）</translation>
+    </message>
+    <message>
+        <source>Japanese translation of PCT international application</source>
+        <translation>公表特許公報（特表）</translation>
+    </message>
+    <message>
+        <source>Patent specification</source>
+        <translation>特許発明明細書</translation>
+    </message>
+    <message>
+        <source>Journal of technical disclosure</source>
+        <translation>公開技報</translation>
+    </message>
+    <message>
+        <source>Domestic re-publication of PCT international application</source>
+        <translation>再公表特許（再表）</translation>
+    </message>
+    <message>
+        <source>Corrected patent specification</source>
+        <translation>特許訂正明細書</translation>
+    </message>
+    <message>
+        <source>Published utility model application</source>
+        <translation>公開実用新案公報（実開）</translation>
+    </message>
+    <message>
+        <source>Unexamined utility model specification</source>
+        <translation>公開実用新案全文明細書</translation>
+    </message>
+    <message>
+        <source>Registered utility model</source>
+        <translation>登録実用新案公報（実登）</translation>
+    </message>
+    <message>
+        <source>Examined utility model application publication</source>
+        <translation>実用新案公報（実公）</translation>
+    </message>
+    <message>
+        <source>Examined utility model registration</source>
+        <translation>実用新案登録公報（実登）</translation>
+    </message>
+    <message>
+        <source>Japanese translation of PCT international application(utility model)</source>
+        <translation>公表実用新案公報（実表）</translation>
+    </message>
+    <message>
+        <source>Examined utility model specification</source>
+        <translation>登録実用新案明細書</translation>
+    </message>
+    <message>
+        <source>Corrected utility model specification</source>
+        <translation>実用新案訂正明細書</translation>
+    </message>
+</context>
+<context>
+    <name>OnlineHelp</name>
+    <message>
+        <source>The online help could not be opened: no web browser was found. Its address is:
+%1</source>
+        <translation>ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでした。アドレスは次のとおりです：
+%1</translation>
+    </message>
+</context>
+</TS>
