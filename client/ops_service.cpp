@@ -70,7 +70,7 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
 bool OpsDocumentService::Save(const std::vector<std::string>& pages, const std::string& path) {
     DownloadJob& job = *g_pJob;
     PartFile file;
-    if (!file.Open(path)) {
+    if (!file.Open(JobFilePlace(job, path))) {
         return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
     }
     const PdfJoinResult joined = JoinPdfPageBytes(
