@@ -722,6 +722,11 @@ TEST_F(OpsCliTest, AJobOverHttpsTrustsTheGivenAuthority) {
                      PageLabel("JP2000123456", "A", 3, 3)}));
     EXPECT_EQ(Made(standin),
               Join({kToken, {"inquiry epodoc/JP2000123456"}, Pages("JP/2000123456/A", 3)}));
+    // One TLS connection for all: the records waiting on it after the
+    // handshake (the server's session tickets) are no answer nobody asked for.
+    for (const OpsRequestRecord& request : standin.Requests()) {
+        EXPECT_EQ(request.connection, 1u) << Short(request);
+    }
 
     // Without the authority the certificate is not trusted: no token.
     const CliResult untrusted = RunCli(Setup({"--ops-url", base, "2000-123456"}, standin));
