@@ -3,6 +3,7 @@
 #include "cli/cancel_signals.h"
 #include "cli/command_line_input.h"
 #include "cli/named_messages.h"
+#include "cli/ops_setup.h"
 #include "cli/options.h"
 #include "cli/result_log_reader.h"
 #include "cli/run_job.h"
@@ -11,6 +12,7 @@
 #include "cli/usage.h"
 #include "client/fetch.h"
 #include "client/fetch_limits.h"
+#include "client/ops_service.h"
 #include "client/trace.h"
 #include "files/standard_streams.h"
 
@@ -111,6 +113,16 @@ int main(int argc, char** argv) {
         Print(stderr, RefusalLine(checked.refusal, SaveFolderOf(options)) + "\n");
         return kExitRefused;
     }
+    // Kept for the whole run: one token and one pacing for all its jobs.
+    std::optional<OpsDocumentService> ops;
+    if (options.service == CliService::Ops) {
+        CheckedOps checkedOps = CheckOpsInput(options);
+        if (!checkedOps.settings) {
+            Print(stderr, checkedOps.refusal + "\n");
+            return kExitRefused;
+        }
+        ops.emplace(std::move(*checkedOps.settings));
+    }
 
     TerminalWindow terminal(stdout, stderr, ::isatty(STDERR_FILENO) == 1, options.quiet);
     if (options.verbose) {
@@ -128,6 +140,7 @@ int main(int argc, char** argv) {
     settings.pacing.tries = options.tries;
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
+    settings.ops = ops ? &*ops : nullptr;
     const int status = RunNumberList(*checked.input, numbers, settings, terminal);
     return WithOutputChecked(status, terminal.OutputError());
 }

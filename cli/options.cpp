@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include "client/url.h"
 #include "data/kinds.h"
 
 #include <algorithm>
@@ -24,6 +25,10 @@ enum class Option {
     Batch,
     Quiet,
     MaxTime,
+    Service,
+    OpsUrl,
+    OpsCredentials,
+    OpsCaCert,
 };
 
 struct OptionName {
@@ -50,6 +55,10 @@ constexpr OptionName kOptions[] = {
     {0, "batch", Option::Batch, false},
     {'q', "quiet", Option::Quiet, false},
     {0, "max-time", Option::MaxTime, true},
+    {0, "service", Option::Service, true},
+    {0, "ops-url", Option::OpsUrl, true},
+    {0, "ops-credentials", Option::OpsCredentials, true},
+    {0, "ops-cacert", Option::OpsCaCert, true},
 };
 
 struct OptionError {
@@ -65,6 +74,19 @@ std::optional<int> TriesOf(std::string_view text) {
         return std::nullopt;
     }
     return tries;
+}
+
+// An http or https address with a host, without the '/' at its end that
+// would double the one the paths after it begin with.
+std::optional<std::string> BaseUrlOf(std::string text) {
+    while (!text.empty() && text.back() == '/') {
+        text.pop_back();
+    }
+    const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+    if (!web || text.find_first_of("?#") != std::string::npos || !CanonicalUrl(text + "/")) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 const OptionName* FindShort(char name) {
@@ -117,6 +139,25 @@ std::optional<OptionError> Apply(CliOptions& options, Option option, const std::
                            true};
     case Option::Batch:
         options.batch = true;
+        break;
+    case Option::Service:
+        if (value == "ops" || value == "ipdl") {
+            options.service = value == "ops" ? CliService::Ops : CliService::Ipdl;
+            break;
+        }
+        return OptionError{"option '--service' takes ops or ipdl, not '" + value + "'", true};
+    case Option::OpsUrl:
+        if (std::optional<std::string> base = BaseUrlOf(value)) {
+            options.opsUrl = std::move(*base);
+            break;
+        }
+        return OptionError{"option '--ops-url' takes an http or https address, not '" + value + "'",
+                           true};
+    case Option::OpsCredentials:
+        options.opsCredentialsFile = value;
+        break;
+    case Option::OpsCaCert:
+        options.opsCaFile = value;
         break;
     case Option::Quiet:
         options.quiet = true;
@@ -260,6 +301,20 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
         if (std::optional<OptionError> error = Apply(options, found->option, value)) {
             return Error(error->text, error->badValue);
+        }
+    }
+    // Settings of the second service where it is not asked for would be
+    // ignored without a word.
+    if (options.service != CliService::Ops) {
+        const std::pair<bool, const char*> opsOnly[] = {
+            {options.opsUrl.has_value(), "--ops-url"},
+            {options.opsCredentialsFile.has_value(), "--ops-credentials"},
+            {options.opsCaFile.has_value(), "--ops-cacert"},
+        };
+        for (const auto& [given, name] : opsOnly) {
+            if (given) {
+                return Error(std::string("option '") + name + "' is for --service ops", true);
+            }
         }
     }
     return {std::move(options), {}};

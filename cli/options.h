@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// The service a job fetches from: the first service (IPDL), or the EPO's
+// Open Patent Services.
+enum class CliService { Ipdl, Ops };
+
 struct CliOptions {
     std::size_t kindRow = 0;                // row of the document kind table
     std::optional<std::string> saveFolder;  // nothing: the current directory
@@ -29,6 +33,12 @@ struct CliOptions {
     bool quiet = false;                          // failures only
     // How long one document may take; zero: no limit.
     std::chrono::milliseconds maxTime{std::chrono::minutes(30)};
+
+    CliService service = CliService::Ipdl;
+    // For --service ops only.
+    std::optional<std::string> opsUrl;             // the base, without a '/' at its end
+    std::optional<std::string> opsCredentialsFile; // its first line KEY:SECRET
+    std::optional<std::string> opsCaFile;          // authorities to trust for https
 };
 
 struct ParsedOptions {

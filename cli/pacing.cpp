@@ -5,14 +5,6 @@
 #include "engine/job.h"
 
 #include <algorithm>
-#include <thread>
-
-namespace {
-
-// How soon a cancel ends a wait.
-constexpr auto kCancelCheck = std::chrono::milliseconds(20);
-
-} // namespace
 
 std::chrono::milliseconds RetryWaitBefore(int next, std::chrono::milliseconds first) {
     std::chrono::milliseconds wait = std::min(first, kMaxRetryWait);
@@ -26,19 +18,6 @@ std::chrono::milliseconds WaitBeforeTry(int next, std::chrono::milliseconds firs
                                         std::chrono::seconds retryAfter) {
     return std::min(std::max<std::chrono::milliseconds>(RetryWaitBefore(next, first), retryAfter),
                     std::chrono::milliseconds(kMaxRetryWait));
-}
-
-bool WaitUnlessCancelled(std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (!g_bCancelRequested) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end) {
-            return true;
-        }
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(end - now, kCancelCheck));
-    }
-    return false;
 }
 
 TerminalPacing::TerminalPacing(const PacingSettings& settings, TerminalWindow& terminal)

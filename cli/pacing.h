@@ -2,6 +2,7 @@
 // service), and pauses between numbers, for a job run from the terminal.
 #pragma once
 
+#include "engine/cancellable_wait.h"
 #include "engine/job_pacing.h"
 
 #include <chrono>
@@ -26,9 +27,6 @@ std::chrono::milliseconds RetryWaitBefore(int next, std::chrono::milliseconds fi
 // Retry-After asked for when that is longer (at most kMaxRetryWait).
 std::chrono::milliseconds WaitBeforeTry(int next, std::chrono::milliseconds first,
                                         std::chrono::seconds retryAfter);
-
-// Waits for duration unless a cancel is requested first; false when it was.
-bool WaitUnlessCancelled(std::chrono::milliseconds duration);
 
 class TerminalPacing final : public JobPacing {
 public:

@@ -3,6 +3,7 @@
 #include "cli/cancel_signals.h"
 #include "cli/named_messages.h"
 #include "cli/terminal_window.h"
+#include "engine/document_service.h"
 #include "engine/job.h"
 #include "engine/job_end.h"
 #include "engine/job_setup.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-int ExitStatus(const TerminalWindow& terminal, bool resultLogWritten) {
+int ExitStatus(const DownloadJob& job, const TerminalWindow& terminal, bool resultLogWritten) {
     // A stop request counts even when it came too late to stop the last
     // number: the user asked to stop, and a calling script should stop too.
     if (g_bCancelRequested) {
@@ -24,6 +25,10 @@ int ExitStatus(const TerminalWindow& terminal, bool resultLogWritten) {
     if (!resultLogWritten) {
         return kExitResultLogFailed;
     }
+    // A script that goes on at once would only be refused again.
+    if (job.m_pDocumentService != nullptr && job.m_pDocumentService->StopsJob()) {
+        return kExitServiceStopped;
+    }
     if (g_bSessionFailed) {
         return kExitSessionFailed;
     }
@@ -32,12 +37,14 @@ int ExitStatus(const TerminalWindow& terminal, bool resultLogWritten) {
 
 int Rank(int status) {
     if (status >= kExitSignalBase) {
-        return 6;
+        return 7;
     }
     switch (status) {
     case kExitResultLogFailed:
-        return 5;
+        return 6;
     case kExitOutputFailed:
+        return 5;
+    case kExitServiceStopped:
         return 4;
     case kExitSessionFailed:
         return 3;
@@ -61,10 +68,12 @@ int WorseExitStatus(int a, int b) {
     return Rank(b) > Rank(a) ? b : a;
 }
 
-int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
+int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing,
+           DocumentService* service) {
     DownloadJob job;
     FillDownloadJob(job, input, {&terminal, &terminal, &terminal});
     job.m_pPacing = pacing;
+    job.m_pDocumentService = service;
     job.m_pTransferObserver = terminal.DrawsStatus() ? &terminal : nullptr;
 
     JobTempFolder tempFolder = PrepareJobFolder(job);
@@ -98,7 +107,7 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing) {
         }
     });
 
-    const int status = ExitStatus(terminal, written);
+    const int status = ExitStatus(job, terminal, written);
     ClearCurrentJob();
     return status;
 }

@@ -3,6 +3,7 @@
 
 #include "cli/command_line_input.h"
 
+class DocumentService;
 class JobPacing;
 class TerminalWindow;
 
@@ -11,6 +12,8 @@ inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitRefused = 2;
 inline constexpr int kExitSessionFailed = 3;
 inline constexpr int kExitResultLogFailed = 4;
+// The service stopped the job (OPS's fair-use quota is used up).
+inline constexpr int kExitServiceStopped = 5;
 // Standard output could not be written: result lines are missing there.
 inline constexpr int kExitOutputFailed = 6;
 // A run stopped by a signal ends as a program killed by it would: 128 + its number.
@@ -21,11 +24,14 @@ int CancelledExitStatus();
 
 // Of two exit statuses, the one that says more: a stop, then a dl.log that
 // could not be written, then a standard output that could not be written,
-// then a session that did not open, then input refused (a numbers file that
-// failed after the first job), then a failed number, then success.
+// then a job the service stopped, then a session that did not open, then
+// input refused (a numbers file that failed after the first job), then a
+// failed number, then success.
 int WorseExitStatus(int a, int b);
 
 // Runs the job on a worker thread, waits for it and ends it as the window
 // does, apart from opening the save folder. The job's numbers must be at most
-// MAX_JOB_NUMBERS. pacing: none for the plain job. Returns the exit status.
-int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing = nullptr);
+// MAX_JOB_NUMBERS. pacing: none for the plain job; service: none for the
+// first service. Returns the exit status.
+int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing = nullptr,
+           DocumentService* service = nullptr);

@@ -4,6 +4,8 @@
 #include "cli/run_job.h"
 #include "cli/terminal_window.h"
 #include "client/download.h"
+#include "client/ops_numbers.h"
+#include "client/ops_service.h"
 #include "engine/job.h"
 #include "files/whole_pdf.h"
 
@@ -11,11 +13,15 @@
 #include <memory>
 #include <optional>
 
-bool IsAlreadySaved(const JobInput& input, const std::string& number) {
+bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops) {
     DownloadJob probe;
     probe.m_strKindCode = input.kindCode;
     probe.m_strNumber = number;
     probe.m_strSaveFolder = input.saveFolder;
+    if (ops) {
+        const OpsNumberResult opsNumber = ReadOpsNumber(number, input.kindCode);
+        return opsNumber.number && IsOpsDocumentSaved(probe, *opsNumber.number);
+    }
     return IsWholePdfFile(PdfFilePath(probe));
 }
 
@@ -36,6 +42,7 @@ int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings&
     };
     int status = kExitAllSaved;
     bool left = true;
+    std::string refusal; // of a number that the service cannot be asked for
     while (left && CaughtCancelSignal() == 0) {
         JobInput job = input;
         job.numbers.clear();
@@ -47,21 +54,31 @@ int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings&
                 left = false;
                 break;
             }
-            if (settings.noClobber && IsAlreadySaved(input, *number)) {
+            if (settings.ops != nullptr) {
+                if (OpsNumberResult read = ReadOpsNumber(*number, input.kindCode); !read.number) {
+                    refusal = std::move(read.refusal);
+                    break;
+                }
+            }
+            if (settings.noClobber && IsAlreadySaved(input, *number, settings.ops != nullptr)) {
                 terminal.ShowNote(*number + " Already saved.");
                 continue;
             }
             job.numbers.push_back(std::move(*number));
         }
-        if (!more.Failure().empty()) {
-            terminal.ShowMessage(more.Failure());
+        if (!more.Failure().empty() || !refusal.empty()) {
+            terminal.ShowMessage(refusal.empty() ? more.Failure() : refusal);
             status = WorseExitStatus(status, kExitRefused);
             break;
         }
         if (job.numbers.empty() || CaughtCancelSignal() != 0) {
             break;
         }
-        status = WorseExitStatus(status, RunJob(job, terminal, pacing.get()));
+        const int jobStatus = RunJob(job, terminal, pacing.get(), settings.ops);
+        status = WorseExitStatus(status, jobStatus);
+        if (jobStatus == kExitServiceStopped) {
+            break;
+        }
     }
     if (CaughtCancelSignal() != 0) {
         return CancelledExitStatus();

@@ -34,6 +34,13 @@ std::string UsageText() {
            "      --list-types         print the 16 kinds, one per line: row, code and name\n"
            "  -v, --verbose            write the address of every request, and whether it opens\n"
            "                           a new connection or reuses one, to standard error\n"
+           "      --service ops|ipdl   the service: ipdl (default), or ops, the EPO's Open Patent\n"
+           "                           Services, with a key of your own\n"
+           "      --ops-url URL        the OPS base; default https://ops.epo.org/3.2\n"
+           "      --ops-credentials FILE  read the OPS key and secret from FILE's first line,\n"
+           "                           KEY:SECRET (a file only you can read); default the\n"
+           "                           variables QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET\n"
+           "      --ops-cacert FILE    also trust the certificate authorities in FILE for OPS\n"
            "  -h, --help               print this help and exit\n"
            "      --version            print the version and exit\n"
            "\n"
@@ -42,9 +49,10 @@ std::string UsageText() {
            "SIGQUIT stops the job.\n"
            "\n"
            "Exit status: 0 every number saved, 1 at least one number failed, 2 input refused,\n"
-           "3 the service session could not be opened, 4 dl.log could not be written,\n"
-           "6 standard output could not be written,\n"
-           "128 + the signal's number when stopped by a signal (130 for SIGINT).\n";
+           "3 the service session could not be opened (for OPS: no access token), 4 dl.log\n"
+           "could not be written, 5 the EPO's fair-use quota stopped the job, 6 standard\n"
+           "output could not be written, 128 + the signal's number when stopped by a signal\n"
+           "(130 for SIGINT).\n";
 }
 
 std::string VersionText() {

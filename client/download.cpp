@@ -29,8 +29,7 @@ bool DownloadDocument(const std::string& resultUrl) {
     }
     if (values.mid.missing || values.dk.missing || values.dl.missing) {
         DropLastConnection();
-        return FailJob(job, FailureReason::Unreadable,
-                       job.m_strNumber + " Failed to download, please try again.");
+        return FailJob(job, FailureReason::Unreadable, job.m_strNumber + kMsgDownloadFailed);
     }
     if (values.pi.missing || values.pi.text.empty()) {
         return FailJob(job, FailureReason::NotFound, "No PDF for " + job.m_strNumber);
@@ -50,7 +49,7 @@ bool DownloadDocument(const std::string& resultUrl) {
         return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
     }
     // The request's own cause stays, for a front end that tries again.
-    job.m_strMessage = job.m_strNumber + " Failed to download, please try again.";
+    job.m_strMessage = job.m_strNumber + kMsgDownloadFailed;
     return false;
 }
 

@@ -56,6 +56,7 @@ ExchangeAnswer Exchange(const ExchangeRequest& request) {
     spec.userAgent = std::string(ProductTitle) + "/" + ProductVersion;
     spec.judgeStatus = false;
     spec.caFile = request.caFile;
+    spec.reportsBytes = request.reportsBytes;
 
     ExchangeAnswer answer;
     const bool sent = SendRequest(

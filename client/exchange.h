@@ -19,6 +19,9 @@ struct ExchangeRequest {
     std::vector<std::string> headers; // "Name: value"; never traced
     std::string body;                 // sent as it is; never traced
     std::string caFile;               // https: the authorities to trust; empty: the system's
+    // The body's bytes go to the job's transfer observer as they arrive, as
+    // a document's do.
+    bool reportsBytes = false;
 };
 
 struct ExchangeAnswer {

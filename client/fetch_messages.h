@@ -6,5 +6,8 @@ inline constexpr char kMsgSaveFailed[] = " Failed to save PDF, please check the 
 inline constexpr char kMsgConnectFailed[] = " Failed to connect, please check the network.";
 inline constexpr char kMsgServerError[] = " Server Error, please try later.";
 inline constexpr char kMsgProxyLogin[] = " Failed to connect, the proxy asks for a login.";
+// After the number they are about, whichever service failed it.
+inline constexpr char kMsgDownloadFailed[] = " Failed to download, please try again.";
+inline constexpr char kMsgNoSuchPatent[] = " Failed to download, the patent doesn't exist.";
 
 inline constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows 98)";

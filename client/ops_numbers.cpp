@@ -4,8 +4,13 @@
 #include "data/kinds.h"
 #include "engine/job.h"
 #include "engine/job_input.h"
+#include "files/folder_tree.h"
+#include "files/unique_fd.h"
+#include "files/whole_pdf.h"
 
 #include <boost/regex.hpp>
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <array>
@@ -140,4 +145,24 @@ std::string OpsPdfFilePath(const DownloadJob& job, const OpsNumber& number,
     }
     const std::string_view kind = number.kind.empty() ? foundKind : number.kind;
     return job.m_strSaveFolder + "/" + number.country + number.number + std::string(kind) + ".pdf";
+}
+
+bool IsOpsDocumentSaved(const DownloadJob& job, const OpsNumber& number) {
+    if (number.seedNotation || !number.kind.empty()) {
+        return IsWholePdfFile(OpsPdfFilePath(job, number, {}));
+    }
+    const UniqueFd folder(
+        ::open(job.m_strSaveFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+    if (!folder) {
+        return false;
+    }
+    // The kinds of OPS's links: a letter, then up to three letters or digits.
+    const boost::regex name(number.country + number.number + R"([A-Z][A-Z0-9]{0,3}\.pdf)");
+    for (const FolderEntry& entry : ReadFolderEntries(folder.Get())) {
+        if (boost::regex_match(entry.name, name) &&
+            IsWholePdfFile(job.m_strSaveFolder + "/" + entry.name)) {
+            return true;
+        }
+    }
+    return false;
 }

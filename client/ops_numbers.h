@@ -3,8 +3,8 @@
 // H09-123456, 2500001) and pick the kind from the kind list; OPS wants epodoc
 // numbers (JP2000123456) and tells kinds apart by their codes in the image
 // links. A number typed with its own country (EP1000000A1, EP.1000000.A1) is
-// taken as it is, for any office. Everything here is decided from the input
-// alone, before any request.
+// taken as it is, for any office. Everything here is decided before any
+// request, from the input and the save folder.
 #pragma once
 
 #include <optional>
@@ -62,3 +62,9 @@ bool OpsKindFits(std::string_view foundKind, std::string_view wantedKind);
 // the typed kind or, without one, foundKind (the kind of the document found).
 std::string OpsPdfFilePath(const DownloadJob& job, const OpsNumber& number,
                            std::string_view foundKind);
+
+// Whether the document of the job's current number already lies whole in the
+// save folder under the name OpsPdfFilePath gives it. A number typed with its
+// country but without a kind takes its kind from the document found, so any
+// kind of it counts.
+bool IsOpsDocumentSaved(const DownloadJob& job, const OpsNumber& number);

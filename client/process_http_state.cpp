@@ -36,6 +36,13 @@ bool WaitingBytes(int fd) {
     return recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
+// The request of handle goes out over TLS.
+bool SpeaksTls(CURL* handle) {
+    const char* scheme = nullptr;
+    return handle != nullptr && curl_easy_getinfo(handle, CURLINFO_SCHEME, &scheme) == CURLE_OK &&
+           scheme != nullptr && curl_strequal(scheme, "https") != 0;
+}
+
 // The sockets of libcurl's connections, so that a connection can be looked at
 // before a request goes out on it, after its answer, and ended.
 class Sockets {
@@ -79,13 +86,16 @@ public:
                     Address(fd, &getpeername) != Endpoint(primaryIp, primaryPort)) {
                     continue;
                 }
+                CURL* const handle = use.handle;
                 use = ConnectionUse{fd, connection.id, connection.requests > 0,
                                     std::chrono::steady_clock::now(), BytesReceived(fd)};
+                use.tls = SpeaksTls(handle);
+                use.handle = handle;
                 sockets.m_last = use;
                 ++connection.requests;
                 note = "* connection " + std::to_string(connection.id) + " (" +
                        Endpoint(primaryIp, primaryPort) + "): " + (use.reused ? "reused" : "new");
-                if (WaitingBytes(fd)) {
+                if (!use.tls && WaitingBytes(fd)) {
                     shutdown(fd, SHUT_WR);
                     note += ", holds bytes nobody asked for: not used";
                 }
@@ -208,6 +218,7 @@ void Attach(CURL* curl, ConnectionUse& use) {
     Share& share = TheShare();
     Sockets& sockets = share.sockets;
     use = ConnectionUse{};
+    use.handle = curl;
     curl_easy_setopt(curl, CURLOPT_SHARE, share.handle);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Sockets::Open);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &sockets);
@@ -220,7 +231,7 @@ void Attach(CURL* curl, ConnectionUse& use) {
 bool HasUnaskedBytes(const ConnectionUse& use) {
     Sockets& sockets = TheShare().sockets;
     std::lock_guard lock(sockets.m_mutex);
-    return sockets.StillOpen(use) && WaitingBytes(use.fd);
+    return !use.tls && sockets.StillOpen(use) && WaitingBytes(use.fd);
 }
 
 void Discard(const ConnectionUse& use, const char* why) {

@@ -21,6 +21,11 @@ struct ConnectionUse {
     // What the kernel had received on it when the request went out; nothing
     // where it does not tell.
     std::optional<std::uint64_t> receivedBefore;
+    // It speaks TLS: what waits on its socket are TLS records (a server's
+    // session tickets after the handshake among them), which tell nothing of
+    // HTTP answers.
+    bool tls = false;
+    CURL* handle = nullptr; // of the request, set by Attach
 
     bool Known() const { return fd >= 0; }
 };
@@ -31,11 +36,13 @@ CURLSH* ShareHandle();
 
 // Puts an easy handle on the process-wide state: the share handle above, and
 // a look at the connection before the request goes out on it, which fills
-// use and ends a kept connection that holds bytes nobody asked for (libcurl
-// then sends the request on a new one). use must outlive the transfer.
+// use and ends a kept plain-HTTP connection that holds bytes nobody asked for
+// (libcurl then sends the request on a new one). use must outlive the
+// transfer.
 void Attach(CURL* curl, ConnectionUse& use);
 
-// Whether bytes that nobody asked for wait on the connection after its answer.
+// Whether bytes that nobody asked for wait on the connection after its answer;
+// never for a connection that speaks TLS.
 [[nodiscard]] bool HasUnaskedBytes(const ConnectionUse& use);
 
 // Ends the connection so that no later request goes out on it: it carried

@@ -23,8 +23,7 @@ std::string SearchDocument() {
         // A server that answers out of turn would have the next number meet
         // this answer too.
         DropLastConnection();
-        FailJob(job, FailureReason::NotFound,
-                job.m_strNumber + " Failed to download, the patent doesn't exist.");
+        FailJob(job, FailureReason::NotFound, job.m_strNumber + kMsgNoSuchPatent);
         return {};
     }
     if (g_bCancelRequested) {

@@ -119,7 +119,8 @@ bool SendRequest(const RequestSpec& spec, const FetchLimits& limits, std::string
         // Sending, the cancel test once the answer's headers are in, the
         // file of file mode, and the body read chunk by chunk all happen
         // inside the transfer's callbacks.
-        Transfer transfer(curl.get(), limits, text, spec.filePath, spec.toFile, spec.judgeStatus);
+        Transfer transfer(curl.get(), limits, text, spec.filePath, spec.toFile, spec.judgeStatus,
+                          spec.reportsBytes);
         ConfigureRequest(curl.get(), spec, limits, headers.get(), fresh, transfer);
         const CURLcode code = PerformTransfer(curl.get());
         if (!fresh && !g_bCancelRequested && transfer.SilentOnKeptConnection()) {

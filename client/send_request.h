@@ -26,6 +26,9 @@ struct RequestSpec {
     // statuses in place of a document); otherwise every status is handed back.
     bool judgeStatus = true;
     std::string caFile; // https: the certificate authorities to trust; empty: the system's
+    // Text mode: the body's bytes go to the job's transfer observer, as a
+    // file's always do.
+    bool reportsBytes = false;
 };
 
 // What the caller makes of one try once its transfer has ended.

@@ -278,7 +278,7 @@ bool Transfer::Body(const char* data, std::size_t size) {
         size -= chunk;
         m_received += chunk;
     }
-    if (m_toFile) {
+    if (m_reportsBytes) {
         curl_off_t length = -1;
         curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         ReportDocumentBytes(*g_pJob, m_received, length);

@@ -47,10 +47,11 @@ public:
     // judgeStatus: a busy or failing server's status, and an error status in
     // place of a document, end the transfer; otherwise only a proxy that
     // wants a login does, and every other status is the caller's to read.
+    // reportsBytes: a text's bytes go to the job's transfer observer too.
     Transfer(CURL* curl, const FetchLimits& limits, std::string& text, const std::string& filePath,
-             bool toFile, bool judgeStatus = true)
+             bool toFile, bool judgeStatus = true, bool reportsBytes = false)
         : m_curl(curl), m_limits(limits), m_text(text), m_filePath(filePath), m_toFile(toFile),
-          m_judgeStatus(judgeStatus) {}
+          m_judgeStatus(judgeStatus), m_reportsBytes(toFile || reportsBytes) {}
 
     // Hands the callbacks below, and the look at the connection, to curl.
     void Attach(CURL* curl);
@@ -105,6 +106,7 @@ private:
     const std::string& m_filePath;
     const bool m_toFile;
     const bool m_judgeStatus;
+    const bool m_reportsBytes;
     PartFile m_file;
     long m_status = 0;
     std::vector<std::string> m_headerLines;   // of the answer whose head is coming in

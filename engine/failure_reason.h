@@ -17,12 +17,14 @@ enum class FailureReason {
     NotFound,     // the service names no document, or no PDF, for the number
     Unreadable,   // a page lacks a value that the next request needs
     SaveFailed,   // the save folder could not take the file
+    KeyRefused,   // the service refused the user's key or secret
+    QuotaUsedUp,  // the service's fair-use quota lets no further request through
 };
 
 // Whether another try of the same number may get past this cause: the
 // network, a busy server and pages that came wrong may mend themselves; a
-// missing document, a proxy that wants a login, a bound, a local failure and
-// a cancel do not.
+// missing document, a proxy that wants a login, a refused key, a used-up
+// quota, a bound, a local failure and a cancel do not.
 [[nodiscard]] constexpr bool MayMendOnAnotherTry(FailureReason reason) {
     switch (reason) {
     case FailureReason::NoConnection:
@@ -38,6 +40,8 @@ enum class FailureReason {
     case FailureReason::NotFound:
     case FailureReason::Unreadable:
     case FailureReason::SaveFailed:
+    case FailureReason::KeyRefused:
+    case FailureReason::QuotaUsedUp:
         return false;
     }
     return false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class DocumentService;
 class JobPacing;
 class TransferObserver;
 
@@ -58,10 +59,12 @@ struct DownloadJob {
     std::vector<int> m_arrNumberLines;
 
     // Front-end extras, none of them set by the window: pauses and further
-    // tries (not owned), and the bytes of each document as they arrive (not
-    // owned).
+    // tries (not owned), the bytes of each document as they arrive (not
+    // owned), and the service the job talks to (not owned; none: the first
+    // service).
     JobPacing* m_pPacing = nullptr;
     TransferObserver* m_pTransferObserver = nullptr;
+    DocumentService* m_pDocumentService = nullptr;
     // Why the failure that m_strMessage reports happened. A number's own
     // message ("<number> Failed to download, please try again.") replaces
     // the request's text but keeps its cause, so that a further try can be

@@ -3,6 +3,7 @@
 #include "client/download.h"
 #include "client/search.h"
 #include "client/service_session.h"
+#include "engine/document_service.h"
 #include "engine/job.h"
 #include "engine/job_pacing.h"
 #include "engine/progress_positions.h"
@@ -34,6 +35,30 @@ bool TryAgain(DownloadJob& job, int tries) {
     return job.m_pPacing != nullptr && !g_bCancelRequested && job.m_pPacing->TryAgain(job, tries);
 }
 
+// The session: the first service's entry request, or the job's own service's.
+bool OpenSession(DownloadJob& job) {
+    return job.m_pDocumentService != nullptr ? job.m_pDocumentService->OpenSession()
+                                             : OpenServiceSession();
+}
+
+// One try of the current number: the first service's search and download,
+// or the job's own service's fetch.
+bool TryNumber(DownloadJob& job) {
+    if (job.m_pDocumentService != nullptr) {
+        job.m_bSucceeded = false;
+        return job.m_pDocumentService->SaveCurrentNumber();
+    }
+    const std::string resultUrl = SearchDocument();
+    SetJobProgressPos(job, kProgressSearched);
+    job.m_bSucceeded = false;
+    return !resultUrl.empty() && DownloadDocument(resultUrl);
+}
+
+// The failure just met ends the job, whatever the numbers after it.
+bool StopsJob(const DownloadJob& job) {
+    return job.m_pDocumentService != nullptr && job.m_pDocumentService->StopsJob();
+}
+
 void ShowFailure(const DownloadJob& job) {
     if (job.m_hWndNotify != nullptr) {
         job.m_hWndNotify->ShowJobMessage(job.m_strMessage);
@@ -43,7 +68,7 @@ void ShowFailure(const DownloadJob& job) {
 } // namespace
 
 unsigned DownloadThreadProc(DownloadJob* job) {
-    if (!OpenServiceSession()) {
+    if (!OpenSession(*job)) {
         g_bSessionFailed = true;
         PostJobNotify(*job, WM_JOB_FINISHED);
         return 0;
@@ -67,13 +92,10 @@ unsigned DownloadThreadProc(DownloadJob* job) {
         bool saved = false;
         for (int tries = 1;; ++tries) {
             SetJobStatus(*job, StatusText(job->m_strNumber));
-            const std::string resultUrl = SearchDocument();
-            SetJobProgressPos(*job, kProgressSearched);
-            job->m_bSucceeded = false;
-            saved = !resultUrl.empty() && DownloadDocument(resultUrl);
+            saved = TryNumber(*job);
             // Without pacing (the window) a number has exactly one try, and
             // the cancel flag is read once, below.
-            if (saved || !TryAgain(*job, tries)) {
+            if (saved || StopsJob(*job) || !TryAgain(*job, tries)) {
                 break;
             }
             job->m_strMessage.clear();
@@ -96,6 +118,12 @@ unsigned DownloadThreadProc(DownloadJob* job) {
             return 0;
         }
         g_strResultLog += FormatResultLine(stamp, job->m_strNumber, kOutcomeFailed);
+        // As after a cancel, the job ends here and its message stays for the
+        // end of the job to show; the numbers after this one get no line.
+        if (StopsJob(*job)) {
+            PostJobNotify(*job, WM_JOB_FINISHED);
+            return 0;
+        }
         ShowFailure(*job);
         job->m_strMessage.clear();
         job->m_eFailure = FailureReason::None;

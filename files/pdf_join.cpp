@@ -38,15 +38,15 @@ private:
     std::uint64_t m_written = 0;
 };
 
-} // namespace
-
-PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths, const PdfSink& sink,
-                           std::uint64_t maxBytes) {
+// Joins count pages, page i read into its QPDF by read(i, qpdf).
+template <class Read>
+PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink,
+                        std::uint64_t maxBytes) {
     using Outcome = PdfJoinResult::Outcome;
     // The pages' objects are copied into the new document lazily, while it is
     // written: every source stays open until then.
     std::vector<std::shared_ptr<QPDF>> sources;
-    if (pagePaths.empty()) {
+    if (count == 0) {
         return {Outcome::BadPage, 0, "no pages to join"};
     }
     std::size_t index = 0;
@@ -55,10 +55,10 @@ PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths, const PdfS
         joined->setSuppressWarnings(true);
         joined->emptyPDF();
         QPDFPageDocumentHelper joinedPages(*joined);
-        for (; index < pagePaths.size(); ++index) {
+        for (; index < count; ++index) {
             std::shared_ptr<QPDF> source = QPDF::create();
             source->setSuppressWarnings(true);
-            source->processFile(pagePaths[index].c_str());
+            read(index, *source);
             std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
             if (pages.size() != 1) {
                 return {Outcome::BadPage, index,
@@ -67,7 +67,7 @@ PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths, const PdfS
             joinedPages.addPage(pages.front(), false);
             sources.push_back(std::move(source));
         }
-        index = pagePaths.size();
+        index = count;
         SinkPipeline pipeline(sink, maxBytes);
         QPDFWriter writer(*joined);
         writer.setOutputPipeline(&pipeline);
@@ -83,6 +83,27 @@ PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths, const PdfS
         return {Outcome::BadPage, index, error.what()};
     }
     return {Outcome::Joined, 0, {}};
+}
+
+} // namespace
+
+PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths, const PdfSink& sink,
+                           std::uint64_t maxBytes) {
+    return JoinPages(
+        pagePaths.size(),
+        [&](std::size_t index, QPDF& source) { source.processFile(pagePaths[index].c_str()); },
+        sink, maxBytes);
+}
+
+PdfJoinResult JoinPdfPageBytes(const std::vector<std::string>& pages, const PdfSink& sink,
+                               std::uint64_t maxBytes) {
+    return JoinPages(
+        pages.size(),
+        [&](std::size_t index, QPDF& source) {
+            const std::string description = "page " + std::to_string(index + 1);
+            source.processMemoryFile(description.c_str(), pages[index].data(), pages[index].size());
+        },
+        sink, maxBytes);
 }
 
 PdfJoinResult JoinPdfPagesToFd(const std::vector<std::string>& pagePaths, int fd,

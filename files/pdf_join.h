@@ -33,6 +33,11 @@ using PdfSink = std::function<bool(std::string_view piece)>;
 [[nodiscard]] PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths,
                                          const PdfSink& sink, std::uint64_t maxBytes);
 
-// The same, written to the descriptor fd.
+// The same for one-page PDFs held in memory (pages[i] the bytes of page
+// i + 1), which must stay unchanged until it returns.
+[[nodiscard]] PdfJoinResult JoinPdfPageBytes(const std::vector<std::string>& pages,
+                                             const PdfSink& sink, std::uint64_t maxBytes);
+
+// The same as JoinPdfPages, written to the descriptor fd.
 [[nodiscard]] PdfJoinResult JoinPdfPagesToFd(const std::vector<std::string>& pagePaths, int fd,
                                              std::uint64_t maxBytes);

@@ -39,7 +39,7 @@ for field in Package:quillmere "Version:$version" "Architecture:$arch"; do
 done
 # Worked out from the binaries: the libraries the programs link.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libcurl4 libboost-regex1.74.0 libqt6core6 libqt6widgets6; do
+for library in libc6 libstdc++6 libcurl4 libboost-regex1.74.0 libqpdf29 libpugixml1v5 libqt6core6 libqt6widgets6; do
     [[ ", $depends," == *", $library"[\ ,-]* ]] || fail "Depends lacks $library: $depends"
 done
 # A CJK font for the full-width digits and the window in Japanese, with an

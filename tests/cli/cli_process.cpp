@@ -57,11 +57,14 @@ CliProcess::CliProcess(const CliSetup& setup) {
         const std::string_view text = *entry;
         const std::string_view name = text.substr(0, text.find('='));
         if (name != "http_proxy" && name != "HTTP_PROXY" && name != "no_proxy" &&
-            name != "NO_PROXY" && name != "all_proxy" && name != "ALL_PROXY") {
+            name != "NO_PROXY" && name != "all_proxy" && name != "ALL_PROXY" &&
+            name != "https_proxy" && name != "HTTPS_PROXY" && name != "QUILLMERE_OPS_KEY" &&
+            name != "QUILLMERE_OPS_SECRET") {
             env.emplace_back(text);
         }
     }
     env.push_back("http_proxy=" + setup.httpProxy);
+    env.insert(env.end(), setup.environment.begin(), setup.environment.end());
     std::vector<char*> envp;
     for (std::string& entry : env) {
         envp.push_back(entry.data());

@@ -20,6 +20,9 @@ struct CliSetup {
     std::string httpProxy;        // http_proxy of the child, so that nothing leaves loopback
     bool errorOnTerminal = false; // standard error on a pseudo-terminal
     std::string program;          // empty: quillmere-cli as built
+    // "NAME=value" entries the child has beyond the test's own environment,
+    // of which it never sees the OPS key and secret.
+    std::vector<std::string> environment;
     // Runs in the child right before the program starts, its streams in
     // place: to give it others, to drop to an ordinary user, to have it
     // traced. Async-signal-safe calls only.

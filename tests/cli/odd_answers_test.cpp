@@ -136,17 +136,6 @@ const OddAnswer kRows[] = {
      .oddPdfSize = 256 * 1024},
 };
 
-// Standard error's lines, which carry no time stamps.
-Texts Lines(const std::string& text) {
-    Texts lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string PdfName(const std::string& number) {
     return "A_" + number + ".pdf";
 }
@@ -188,7 +177,7 @@ TEST_P(OddAnswerTest, JobMeetsTheAnswer) {
     if (!row.outcomes.empty()) {
         messages.push_back("Downloading finished.");
     }
-    EXPECT_EQ(Lines(result.err), messages);
+    EXPECT_EQ(TextLines(result.err), messages);
     EXPECT_GE(took, row.atLeast);
     EXPECT_LT(took, row.within);
 
@@ -247,7 +236,7 @@ TEST_F(CliTest, VerboseSaysWhichConnectionEachRequestTakes) {
 
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     Texts notes;
-    for (const std::string& line : Lines(result.err)) {
+    for (const std::string& line : TextLines(result.err)) {
         if (line.rfind("* ", 0) == 0) {
             notes.push_back(line);
         }

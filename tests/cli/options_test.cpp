@@ -124,6 +124,44 @@ TEST(ParseOptions, WrongTriesAndWaitsAreBadValues) {
     EXPECT_FALSE(ParseOptions({"--bogus"}).badValue) << "a wrong command line gets the hint";
 }
 
+TEST(ParseOptions, TheSecondService) {
+    const ParsedOptions defaults = ParseOptions({"1"});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_EQ(defaults.options->service, CliService::Ipdl);
+    EXPECT_FALSE(defaults.options->opsUrl);
+
+    const ParsedOptions parsed =
+        ParseOptions({"--service", "ops", "--ops-url=http://127.0.0.1:8090/3.2//",
+                      "--ops-credentials", "key.txt", "--ops-cacert", "ca.pem", "1"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->service, CliService::Ops);
+    EXPECT_EQ(parsed.options->opsUrl, "http://127.0.0.1:8090/3.2");
+    EXPECT_EQ(parsed.options->opsCredentialsFile, "key.txt");
+    EXPECT_EQ(parsed.options->opsCaFile, "ca.pem");
+    EXPECT_EQ(ParseOptions({"--service=ipdl"}).options->service, CliService::Ipdl);
+
+    const std::pair<Texts, const char*> wrongs[] = {
+        {{"--service", "epo"}, "option '--service' takes ops or ipdl, not 'epo'"},
+        {{"--service", "ops", "--ops-url", "ftp://ops.epo.org/3.2"},
+         "option '--ops-url' takes an http or https address, not 'ftp://ops.epo.org/3.2'"},
+        {{"--service", "ops", "--ops-url", "https://"},
+         "option '--ops-url' takes an http or https address, not 'https://'"},
+        {{"--service", "ops", "--ops-url", "https://ops.epo.org/3.2?x=1"},
+         "option '--ops-url' takes an http or https address, not 'https://ops.epo.org/3.2?x=1'"},
+        {{"--ops-url", "https://ops.epo.org/3.2"}, "option '--ops-url' is for --service ops"},
+        {{"--service", "ipdl", "--ops-credentials", "key.txt"},
+         "option '--ops-credentials' is for --service ops"},
+        {{"--ops-cacert", "ca.pem", "--service", "ipdl"},
+         "option '--ops-cacert' is for --service ops"},
+    };
+    for (const auto& [args, error] : wrongs) {
+        const ParsedOptions wrong = ParseOptions(args);
+        EXPECT_FALSE(wrong.options) << args.back();
+        EXPECT_EQ(wrong.error, error);
+        EXPECT_TRUE(wrong.badValue) << args.back();
+    }
+}
+
 TEST(SecondsOf, DecimalSecondsToMilliseconds) {
     using std::chrono::milliseconds;
     const std::pair<const char*, std::optional<milliseconds>> cases[] = {

@@ -19,6 +19,7 @@ TEST(RetryDecision, OnlyCausesThatMayMendThemselvesAreTriedAgain) {
         {FailureReason::Cancelled, false},   {FailureReason::ProxyLogin, false},
         {FailureReason::TooBig, false},      {FailureReason::NotFound, false},
         {FailureReason::Unreadable, false},  {FailureReason::SaveFailed, false},
+        {FailureReason::KeyRefused, false},  {FailureReason::QuotaUsedUp, false},
     };
     for (const auto& [reason, again] : cases) {
         EXPECT_EQ(MayMendOnAnotherTry(reason), again) << static_cast<int>(reason);

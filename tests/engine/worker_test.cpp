@@ -1,6 +1,7 @@
 #include "engine/worker.h"
 
 #include "client/download.h"
+#include "engine/document_service.h"
 #include "engine/job.h"
 #include "engine/result_log.h"
 #include "support/closed_port.h"
@@ -265,6 +266,72 @@ TEST_F(WorkerTest, TheTimeStampIsTakenWhenTheNumberIsTakenUp) {
     // Taken just before the post: the same second, or the one before it.
     EXPECT_TRUE(stamp == FormatResultTime(takenUp) || stamp == FormatResultTime(takenUp - 1))
         << stamp << " vs " << FormatResultTime(takenUp);
+}
+
+// A service of the job's own that answers each number as scripted: 's'
+// saves, 'f' fails, 'x' fails and stops the job.
+class ScriptedService final : public DocumentService {
+public:
+    ScriptedService(bool opens, std::string script) : m_opens(opens), m_script(std::move(script)) {}
+
+    bool OpenSession() override {
+        ++m_sessions;
+        return m_opens || FailJob(*g_pJob, FailureReason::KeyRefused, "no session");
+    }
+    bool SaveCurrentNumber() override {
+        const char outcome = m_script.at(m_asked++);
+        m_stops = outcome == 'x';
+        return outcome == 's' ||
+               FailJob(*g_pJob, FailureReason::QuotaUsedUp, g_pJob->m_strNumber + " failed");
+    }
+    bool StopsJob() const override { return m_stops; }
+
+    int m_sessions = 0;
+    std::size_t m_asked = 0;
+
+private:
+    bool m_opens;
+    std::string m_script;
+    bool m_stops = false;
+};
+
+// The worker's steps stay its own; the service is asked instead of the first
+// one, which gets no request. A failure that stops the job ends it as a
+// cancel does, its message left for the end of the job.
+TEST_F(WorkerTest, TheJobsOwnServiceAndAFailureThatStopsTheJob) {
+    Job().m_arrNumbers = {"a", "b", "c", "d"};
+    ScriptedService service(true, "sfxs");
+    Job().m_pDocumentService = &service;
+
+    RunWorker();
+
+    EXPECT_EQ(LinesWithoutStamps(g_strResultLog), (Texts{"a Success", "b Failed", "c Failed"}));
+    EXPECT_EQ(service.m_sessions, 1);
+    EXPECT_EQ(service.m_asked, 3u);
+    EXPECT_EQ(Window().Calls("box:"), Texts{"box:b failed"});
+    EXPECT_EQ(Window().Calls("post:"), (Texts{Progress(0, false, ""), Progress(1, true, "a"),
+                                              Progress(2, false, "b"), Finished(2, false, "b")}));
+    EXPECT_EQ(Window().Calls("status:"),
+              (Texts{"status:Downloading a Page......", "status:Downloading b Page......",
+                     "status:Downloading c Page......"}));
+    EXPECT_EQ(Job().m_strMessage, "c failed");
+    EXPECT_FALSE(g_bSessionFailed);
+    EXPECT_EQ(Standin().Requests().size(), 0u);
+
+    // The same job again, as new, with a service whose session fails.
+    g_strResultLog.clear();
+    Window().Clear();
+    Job().m_strNumber.clear();
+    Job().m_strPrevNumber.clear();
+    Job().m_nIndex = 0;
+    ScriptedService closed(false, "");
+    Job().m_pDocumentService = &closed;
+    RunWorker();
+    EXPECT_TRUE(g_bSessionFailed);
+    EXPECT_EQ(g_strResultLog, "");
+    EXPECT_EQ(Window().Calls(), Texts{Finished(0, false, "")});
+    EXPECT_EQ(Job().m_strMessage, "no session");
+    EXPECT_EQ(Standin().Requests().size(), 0u);
 }
 
 } // namespace

@@ -1,0 +1,739 @@
+// Whole jobs of quillmere-cli with --service ops against the OPS stand-in:
+// what each job saved (the joined PDF's pages, read with libqpdf), its
+// dl.log and result lines, its messages, its exit status, and every request
+// it made, as the stand-in logged it.
+#include "cli/cli_process.h"
+#include "support/closed_port.h"
+#include "support/job_lines.h"
+#include "support/ops_standin.h"
+#include "support/pdf_pages.h"
+#include "support/sandbox.h"
+#include "tools/ops_standin/page_pdf.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Where the key and secret come from.
+enum class Key {
+    Environment, // QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET
+    PrivateFile, // --ops-credentials with a file of mode 0600
+    SharedFile,  // the same file, mode 0644
+    WrongSecret, // the environment, with a secret the stand-in does not know
+    None,
+};
+
+// A file the job saved: its name in the save folder, and the document whose
+// pages it holds, in order.
+struct Saved {
+    std::string file;
+    std::string document; // "JP2000123456"
+    std::string kind;     // of the link the pages came from
+    int pages;
+};
+
+struct OpsRow {
+    const char* name;
+    // Numbers and options; "PORT" stands for the stand-in's port, "CLOSED" for
+    // one that nothing listens on.
+    Texts args;
+    Key key;
+    int exitStatus;
+    Texts lines; // of dl.log and (unless -q) of standard output, without stamps
+    std::vector<Saved> saved;
+    Texts err;              // standard error's lines; "CREDENTIALS" stands for the key file
+    Texts requests;         // as Short() gives them
+    Texts standinArgs = {}; // a stand-in of the row's own, with these options
+};
+
+Texts Join(std::initializer_list<Texts> parts) {
+    Texts all;
+    for (const Texts& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The requests for pages 1 to n of a link ("JP/2000123456/A").
+Texts Pages(const std::string& link, int n) {
+    Texts pages;
+    for (int page = 1; page <= n; ++page) {
+        pages.push_back("page " + link + " " + std::to_string(page));
+    }
+    return pages;
+}
+
+// One request as a test reads it: "token", "inquiry epodoc/JP2000123456",
+// "page JP/2000123456/A 2", followed by the status when it is not 200, and
+// led by the host when it came in absolute form (through a proxy).
+std::string Short(const OpsRequestRecord& request) {
+    std::string target = request.target;
+    std::string host;
+    if (target.rfind("http://", 0) == 0) {
+        const std::size_t path = target.find('/', 7);
+        host = target.substr(7, path - 7) + " ";
+        target = target.substr(path);
+    }
+    const std::string base = "/3.2/";
+    const std::string inquiry = "rest-services/published-data/publication/";
+    const std::string images = "rest-services/published-data/images/";
+    const std::string range = "/fullimage?Range=";
+    std::string text = request.method + " " + target;
+    if (target.rfind(base, 0) == 0) {
+        target.erase(0, base.size());
+        const std::size_t at = target.find(range);
+        if (request.method == "POST" && target == "auth/accesstoken") {
+            text = "token";
+        } else if (target.rfind(inquiry, 0) == 0 && target.size() > inquiry.size() + 7 &&
+                   target.compare(target.size() - 7, 7, "/images") == 0) {
+            text = "inquiry " + target.substr(inquiry.size(), target.size() - inquiry.size() - 7);
+        } else if (target.rfind(images, 0) == 0 && at != std::string::npos) {
+            text = "page " + target.substr(images.size(), at - images.size()) + " " +
+                   target.substr(at + range.size());
+        }
+    }
+    return host + text + (request.status == 200 ? "" : " " + std::to_string(request.status));
+}
+
+// "Basic " + base64(key ":" secret) for the stand-in's own pair, and for it
+// with the wrong secret.
+const std::string kGoodBasic = "Basic c3RhbmRpbi1rZXk6c3RhbmRpbi1zZWNyZXQ=";
+const std::string kWrongBasic = "Basic c3RhbmRpbi1rZXk6d3Jvbmctc2VjcmV0";
+
+// What every request of every job must be: the token asked for with the
+// key and secret as a form, each data call with the newest token (the
+// stand-in numbers its tokens "standin-token-N" in the order it gives them)
+// and the type it wants.
+void ExpectWellFormed(const std::vector<OpsRequestRecord>& requests, const std::string& basic) {
+    const std::string bearer = "Bearer standin-token-";
+    int token = 0; // of the data calls so far
+    bool renewed = false;
+    for (const OpsRequestRecord& request : requests) {
+        const std::string text = Short(request);
+        if (text.find("token") != std::string::npos) {
+            EXPECT_EQ(request.authorization, basic) << text;
+            EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded") << text;
+            EXPECT_EQ(request.body, "grant_type=client_credentials") << text;
+            renewed = token != 0;
+            continue;
+        }
+        EXPECT_EQ(request.method, "GET") << text;
+        ASSERT_EQ(request.authorization.rfind(bearer, 0), 0u) << text;
+        const int sent = std::stoi(request.authorization.substr(bearer.size()));
+        if (token != 0) {
+            EXPECT_EQ(sent, renewed ? token + 1 : token) << text;
+        }
+        token = sent;
+        renewed = false;
+        const bool page = text.find("page ") != std::string::npos;
+        EXPECT_EQ(request.accept, page ? "application/pdf" : "application/xml") << text;
+    }
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+void PrintTo(const OpsRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OpsJobTest : public ::testing::TestWithParam<OpsRow> {
+protected:
+    static void SetUpTestSuite() { s_standin = std::make_unique<OpsStandinServer>(); }
+    static void TearDownTestSuite() { s_standin.reset(); }
+
+    static inline std::unique_ptr<OpsStandinServer> s_standin;
+    Sandbox m_box;
+    Sandbox m_keys; // the credentials file, apart from the save folder
+};
+
+TEST_P(OpsJobTest, JobAgainstTheStandin) {
+    const OpsRow& row = GetParam();
+    std::unique_ptr<OpsStandinServer> own;
+    if (!row.standinArgs.empty()) {
+        own = std::make_unique<OpsStandinServer>(row.standinArgs);
+    }
+    OpsStandinServer& standin = own ? *own : *s_standin;
+    standin.ClearRequests();
+    const std::string port = std::to_string(standin.Port());
+    const std::string closed = std::to_string(ClosedPort());
+
+    CliSetup setup;
+    setup.args = {"--service", "ops", "--ops-url", standin.BaseUrl(), "-s", m_box.Path()};
+    for (const std::string& arg : row.args) {
+        setup.args.push_back(Replaced(Replaced(arg, "PORT", port), "CLOSED", closed));
+    }
+    const std::string credentials = m_keys.File("ops-credentials");
+    switch (row.key) {
+    case Key::Environment:
+        setup.environment = {"QUILLMERE_OPS_KEY=standin-key",
+                             "QUILLMERE_OPS_SECRET=standin-secret"};
+        break;
+    case Key::WrongSecret:
+        setup.environment = {"QUILLMERE_OPS_KEY=standin-key", "QUILLMERE_OPS_SECRET=wrong-secret"};
+        break;
+    case Key::PrivateFile:
+    case Key::SharedFile:
+        Sandbox::WriteFile(credentials, "standin-key:standin-secret\n");
+        ASSERT_EQ(::chmod(credentials.c_str(), row.key == Key::PrivateFile ? 0600 : 0644), 0);
+        setup.args.insert(setup.args.end(), {"--ops-credentials", credentials});
+        // The file wins over the environment.
+        setup.environment = {"QUILLMERE_OPS_KEY=standin-key", "QUILLMERE_OPS_SECRET=wrong-secret"};
+        break;
+    case Key::None:
+        break;
+    }
+
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, row.exitStatus);
+    Texts err;
+    for (const std::string& line : row.err) {
+        err.push_back(Replaced(line, "CREDENTIALS", credentials));
+    }
+    EXPECT_EQ(TextLines(result.err), err);
+    const bool quiet = std::find(row.args.begin(), row.args.end(), "-q") != row.args.end();
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), quiet ? Texts{} : row.lines);
+
+    Texts expectedFiles;
+    for (const Saved& saved : row.saved) {
+        expectedFiles.push_back(saved.file);
+        const auto texts = PdfPageTexts(m_box.File(saved.file));
+        ASSERT_TRUE(texts) << saved.file << " is no PDF that libqpdf reads";
+        Texts labels;
+        for (int page = 1; page <= saved.pages; ++page) {
+            labels.push_back(PageLabel(saved.document, saved.kind, page, saved.pages));
+        }
+        EXPECT_EQ(*texts, labels) << saved.file;
+    }
+    // Refused before any request: no dl.log either. A job that ran leaves
+    // its dl.log and its files, and no part file or temporary folder.
+    if (row.exitStatus != 2) {
+        expectedFiles.push_back("dl.log");
+        EXPECT_EQ(LinesWithoutStamps(Sandbox::ReadFile(m_box.File("dl.log"))), row.lines);
+    }
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    EXPECT_EQ(m_box.ListFiles(), expectedFiles);
+
+    const std::vector<OpsRequestRecord> requests = standin.Requests();
+    Texts made;
+    for (const OpsRequestRecord& request : requests) {
+        made.push_back(Short(request));
+    }
+    Texts expectedRequests;
+    for (const std::string& request : row.requests) {
+        expectedRequests.push_back(Replaced(request, "PORT", port));
+    }
+    EXPECT_EQ(made, expectedRequests);
+    ExpectWellFormed(requests, row.key == Key::WrongSecret ? kWrongBasic : kGoodBasic);
+}
+
+const Texts kFinished{"Downloading finished."};
+const Texts kToken{"token"};
+
+const OpsRow kRows[] = {
+    {"SeedNumberOfKindA",
+     {"-t", "A", "2000-123456"},
+     Key::Environment,
+     0,
+     {"2000-123456 Success"},
+     {{"A_2000-123456.pdf", "JP2000123456", "A", 3}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JP2000123456"}, Pages("JP/2000123456/A", 3)})},
+    // An era number's serial loses its leading zeros; rows A1, C, U1 and Y
+    // want the A, B, U and Y documents, whose links name B2 and Y2.
+    {"EraNumberOfRowA1",
+     {"-t", "A1", "H09-012345"},
+     Key::Environment,
+     0,
+     {"H09-012345 Success"},
+     {{"A1_H09-012345.pdf", "JPH0912345", "A", 3}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JPH0912345"}, Pages("JP/H0912345/A", 3)})},
+    {"EraNumberOfRowC",
+     {"-t", "C", "H09-012345"},
+     Key::Environment,
+     0,
+     {"H09-012345 Success"},
+     {{"C_H09-012345.pdf", "JPH0912345", "B2", 2}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JPH0912345"}, Pages("JP/H0912345/B2", 2)})},
+    {"ShowaNumberOfRowU1",
+     {"-t", "U1", "S58-002167"},
+     Key::Environment,
+     0,
+     {"S58-002167 Success"},
+     {{"U1_S58-002167.pdf", "JPS582167", "U", 1}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JPS582167"}, Pages("JP/S582167/U", 1)})},
+    {"FullWidthEraNumberOfRowY",
+     {"-t", "Y",
+      "\xef\xbc\xa8\xef\xbc\x90\xef\xbc\x99\xe2\x88\x92\xef\xbc\x91\xef\xbc\x92\xef\xbc"
+      "\x93\xef\xbc\x94\xef\xbc\x95\xef\xbc\x96"},
+     Key::Environment,
+     0,
+     {"H09-123456 Success"},
+     {{"Y_H09-123456.pdf", "JPH09123456", "Y2", 2}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JPH09123456"}, Pages("JP/H09123456/Y2", 2)})},
+    {"RegistrationNumberOfRowB",
+     {"-t", "B", "2500001"},
+     Key::Environment,
+     0,
+     {"2500001 Success"},
+     {{"B_2500001.pdf", "JP2500001", "B2", 2}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JP2500001"}, Pages("JP/2500001/B2", 2)})},
+    // The whole document is linked under another kind (A0) than asked for.
+    {"TheLinkIsUsedAsGiven",
+     {"2099-000003"},
+     Key::Environment,
+     0,
+     {"2099-000003 Success"},
+     {{"A_2099-000003.pdf", "JP2099000003", "A0", 3}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JP2099000003"}, Pages("JP/2099000003/A0", 3)})},
+    // Typed with their country, numbers are taken as they are, whatever the
+    // kind row (N1 has no counterpart); without a kind, the file takes the
+    // kind of the document found.
+    {"TypedEpodocAndDocdbNumbers",
+     {"-t", "N1", "EP1000000A1", "ep.1000000.b1", "JPH0912345B", "US4045292"},
+     Key::Environment,
+     0,
+     {"EP1000000A1 Success", "ep.1000000.b1 Success", "JPH0912345B Success", "US4045292 Success"},
+     {{"EP1000000A1.pdf", "EP1000000", "A1", 3},
+      {"EP1000000B1.pdf", "EP1000000", "B1", 2},
+      {"JPH0912345B.pdf", "JPH0912345", "B2", 2},
+      {"US4045292A.pdf", "US4045292", "A", 2}},
+     kFinished,
+     Join({kToken,
+           {"inquiry epodoc/EP1000000A1"},
+           Pages("EP/1000000/A1", 3),
+           {"inquiry docdb/EP.1000000.B1"},
+           Pages("EP/1000000/B1", 2),
+           {"inquiry epodoc/JPH0912345B"},
+           Pages("JP/H0912345/B2", 2),
+           {"inquiry epodoc/US4045292"},
+           Pages("US/4045292/A", 2)})},
+    {"NotFoundAmongOthers",
+     {"2099-000002", "2099-000404", "2000-654321"},
+     Key::Environment,
+     1,
+     {"2099-000002 Success", "2099-000404 Failed", "2000-654321 Success"},
+     {{"A_2099-000002.pdf", "JP2099000002", "A", 1}, {"A_2000-654321.pdf", "JP2000654321", "A", 3}},
+     Join({{"2099-000404 Failed to download, the patent doesn't exist."}, kFinished}),
+     Join({kToken,
+           {"inquiry epodoc/JP2099000002"},
+           Pages("JP/2099000002/A", 1),
+           {"inquiry epodoc/JP2099000404 404", "inquiry epodoc/JP2000654321"},
+           Pages("JP/2000654321/A", 3)})},
+    // Drawings, an abstract and a family member's whole document are no
+    // whole document of its own: nothing is fetched. Quiet: only that.
+    {"NoFullDocumentQuietly",
+     {"-q", "2099-000001", "--tries", "3"},
+     Key::Environment,
+     1,
+     {"2099-000001 Failed"},
+     {},
+     {"2099-000001 Failed to download, the EPO holds no full document for it."},
+     {"token", "inquiry epodoc/JP2099000001"}},
+    {"AKindWithoutCounterpart",
+     {"-t", "N1", "2000-123456", "EP1000000A1"},
+     Key::Environment,
+     2,
+     {},
+     {},
+     {"The kind N1 (Journal of technical disclosure) has no counterpart at the EPO: choose "
+      "another kind, or give the number with its country and kind (JP2000123456A)."},
+     {}},
+    {"ANumberOpsCannotBeAskedFor",
+     {"2000-123456", "12-34"},
+     Key::Environment,
+     2,
+     {},
+     {},
+     {"12-34 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or "
+      "the number with its country and kind (EP1000000A1, EP.1000000.A1)."},
+     {}},
+    // The token lapses after two data calls: OPS answers 400
+    // invalid_access_token, and the call is made again with a new token.
+    {"TheTokenLapsesMidJob",
+     {"2000-123456"},
+     Key::Environment,
+     0,
+     {"2000-123456 Success"},
+     {{"A_2000-123456.pdf", "JP2000123456", "A", 3}},
+     kFinished,
+     {"token", "inquiry epodoc/JP2000123456", "page JP/2000123456/A 1",
+      "page JP/2000123456/A 2 400", "token", "page JP/2000123456/A 2", "page JP/2000123456/A 3"},
+     {"--token-calls", "2"}},
+    {"APageCutShortIsAskedAgain",
+     {"2099-610001"},
+     Key::Environment,
+     0,
+     {"2099-610001 Success"},
+     {{"A_2099-610001.pdf", "JP2099610001", "A", 3}},
+     kFinished,
+     Join({kToken,
+           {"inquiry epodoc/JP2099610001"},
+           Pages("JP/2099610001/A", 2),
+           {"page JP/2099610001/A 2", "page JP/2099610001/A 3"}})},
+    // Three busy answers fail the number as a busy server; --tries takes it
+    // once more, and the page comes at its fourth request.
+    {"ABusyPageThriceThenAnotherTry",
+     {"2099-530001", "--tries", "2", "--retry-wait", "0"},
+     Key::Environment,
+     0,
+     {"2099-530001 Success"},
+     {{"A_2099-530001.pdf", "JP2099530001", "A", 3}},
+     {"2099-530001 Failed to download, please try again.", "2099-530001 Try 2 of 2.",
+      "Downloading finished."},
+     Join({kToken,
+           {"inquiry epodoc/JP2099530001", "page JP/2099530001/A 1"},
+           {"page JP/2099530001/A 2 503", "page JP/2099530001/A 2 503",
+            "page JP/2099530001/A 2 503"},
+           {"inquiry epodoc/JP2099530001"},
+           Pages("JP/2099530001/A", 3)})},
+    // --max-time bounds the whole document: a pause that would pass it ends
+    // the number at once, as a connection too slow.
+    {"MaxTimeBoundsEveryPageOfTheDocument",
+     {"--max-time", "1", "2099-510004", "2099-000002"},
+     Key::Environment,
+     1,
+     {"2099-510004 Failed", "2099-000002 Success"},
+     {{"A_2099-000002.pdf", "JP2099000002", "A", 1}},
+     {"2099-510004 Failed to download, please try again.", "Downloading finished."},
+     Join({kToken,
+           {"inquiry epodoc/JP2099510004", "page JP/2099510004/A 1", "page JP/2099510004/A 2 503",
+            "inquiry epodoc/JP2099000002"},
+           Pages("JP/2099000002/A", 1)})},
+    // The quota ends the job at once: no line for the number after it, no
+    // further try, the quota named with when to come back.
+    {"TheQuotaStopsTheJob",
+     {"2099-000002", "2099-000403", "2500001", "--tries", "3"},
+     Key::Environment,
+     5,
+     {"2099-000002 Success", "2099-000403 Failed"},
+     {{"A_2099-000002.pdf", "JP2099000002", "A", 1}},
+     {"2099-000403 Failed to download, the EPO's fair-use limit stopped the job: the hourly "
+      "quota (about 450 MB an hour) (IndividualQuotaPerHour) is used up; try again in an hour."},
+     Join({kToken,
+           {"inquiry epodoc/JP2099000002"},
+           Pages("JP/2099000002/A", 1),
+           {"inquiry epodoc/JP2099000403 403"}})},
+    {"TheQuotaAtAPage",
+     {"2099-000413"},
+     Key::Environment,
+     5,
+     {"2099-000413 Failed"},
+     {},
+     {"2099-000413 Failed to download, the EPO's fair-use limit stopped the job: the weekly quota "
+      "(4 GB a week) (RegisteredQuotaPerWeek) is used up; try again in a week."},
+     Join({kToken,
+           {"inquiry epodoc/JP2099000413", "page JP/2099000413/A 1",
+            "page JP/2099000413/A 2 403"}})},
+    {"NoTokenForWantOfAConnection",
+     {"--ops-url", "http://127.0.0.1:CLOSED/3.2", "2000-123456"},
+     Key::Environment,
+     3,
+     {},
+     {},
+     {"No access token from the EPO: Failed to connect, please check the network."},
+     {}},
+    {"AWrongSecret",
+     {"2000-123456"},
+     Key::WrongSecret,
+     3,
+     {},
+     {},
+     {"No access token from the EPO: the key or secret was refused (ClientId is Invalid); check "
+      "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET."},
+     {"token 401"}},
+    {"CredentialsFromAPrivateFile",
+     {"2099-000002"},
+     Key::PrivateFile,
+     0,
+     {"2099-000002 Success"},
+     {{"A_2099-000002.pdf", "JP2099000002", "A", 1}},
+     kFinished,
+     Join({kToken, {"inquiry epodoc/JP2099000002"}, Pages("JP/2099000002/A", 1)})},
+    {"CredentialsFromAFileOthersCanRead",
+     {"2099-000002"},
+     Key::SharedFile,
+     2,
+     {},
+     {},
+     {"The credentials file CREDENTIALS can be read by its group or by others: make it yours "
+      "alone with chmod 600 CREDENTIALS."},
+     {}},
+    {"NoCredentials",
+     {"2099-000002"},
+     Key::None,
+     2,
+     {},
+     {},
+     {"No key for the EPO's Open Patent Services: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET "
+      "to your OPS application's key and secret, or give --ops-credentials FILE whose first line "
+      "is KEY:SECRET."},
+     {}},
+    {"ACaFileThatCannotBeRead",
+     {"--ops-cacert", "/nonexistent/ca.pem", "2099-000002"},
+     Key::Environment,
+     2,
+     {},
+     {},
+     {"Cannot read the CA file /nonexistent/ca.pem of --ops-cacert: No such file or directory."},
+     {}},
+    // Through a proxy: the requests reach the stand-in in absolute form, for
+    // an address that nothing listens on but through it.
+    {"ThroughAProxy",
+     {"-p", "127.0.0.1:PORT", "--ops-url", "http://127.0.0.2:PORT/3.2/", "2099-000002"},
+     Key::Environment,
+     0,
+     {"2099-000002 Success"},
+     {{"A_2099-000002.pdf", "JP2099000002", "A", 1}},
+     kFinished,
+     {"127.0.0.2:PORT token", "127.0.0.2:PORT inquiry epodoc/JP2099000002",
+      "127.0.0.2:PORT page JP/2099000002/A 1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpsJobTest, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Jobs that the table's rows do not show: several runs, a trace, waits, a
+// signal.
+class OpsCliTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_standin = std::make_unique<OpsStandinServer>(); }
+    static void TearDownTestSuite() { s_standin.reset(); }
+    void SetUp() override { s_standin->ClearRequests(); }
+
+    // A job into the sandbox with the stand-in's key and secret.
+    CliSetup Setup(const Texts& args, const OpsStandinServer& standin = *s_standin) const {
+        CliSetup setup;
+        setup.args = {"--service", "ops", "--ops-url", standin.BaseUrl(), "-s", m_box.Path()};
+        setup.args.insert(setup.args.end(), args.begin(), args.end());
+        setup.environment = {"QUILLMERE_OPS_KEY=standin-key",
+                             "QUILLMERE_OPS_SECRET=standin-secret"};
+        return setup;
+    }
+    static Texts Made(const OpsStandinServer& standin = *s_standin) {
+        Texts made;
+        for (const OpsRequestRecord& request : standin.Requests()) {
+            made.push_back(Short(request));
+        }
+        return made;
+    }
+
+    static inline std::unique_ptr<OpsStandinServer> s_standin;
+    Sandbox m_box;
+};
+
+TEST_F(OpsCliTest, VerboseShowsEveryAddressAndNoSecret) {
+    // A token that lapses mid-job, so that two are given and both could leak.
+    const OpsStandinServer standin({"--token-calls", "2"});
+    const CliResult result = RunCli(Setup({"-v", "2000-123456", "2099-000404"}, standin));
+    EXPECT_EQ(result.exitStatus, 1);
+
+    EXPECT_EQ(Made(standin), Join({kToken,
+                                   {"inquiry epodoc/JP2000123456", "page JP/2000123456/A 1",
+                                    "page JP/2000123456/A 2 400", "token", "page JP/2000123456/A 2",
+                                    "page JP/2000123456/A 3", "inquiry epodoc/JP2099000404 400",
+                                    "token", "inquiry epodoc/JP2099000404 404"}}));
+    const std::vector<OpsRequestRecord> requests = standin.Requests();
+    Texts addresses;
+    for (const std::string& line : TextLines(result.err)) {
+        if (line.rfind("http", 0) == 0) {
+            addresses.push_back(line);
+        }
+    }
+    Texts expected;
+    for (const OpsRequestRecord& request : requests) {
+        expected.push_back("http://127.0.0.1:" + std::to_string(standin.Port()) + request.target);
+    }
+    EXPECT_EQ(addresses, expected);
+    for (const char* secret :
+         {"standin-secret", "c3RhbmRpbi1rZXk6c3RhbmRpbi1zZWNyZXQ", "standin-token", "Bearer",
+          "Basic", "Authorization", "authorization"}) {
+        EXPECT_EQ(result.err.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(result.out.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(Sandbox::ReadFile(m_box.File("dl.log")).find(secret), std::string::npos);
+    }
+}
+
+// A busy page waits 2 s before it is asked for again; a red service gets
+// its requests spread over the minute (600 a minute: 100 ms apart); a black
+// one is asked again after the Retry-After it gave, in milliseconds.
+TEST_F(OpsCliTest, PausesAsOpsAsksForThem) {
+    const CliResult result = RunCli(Setup({"2099-510002", "2099-000777", "2099-810002"}));
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<OpsRequestRecord> requests = s_standin->Requests();
+    EXPECT_EQ(Made(), Join({kToken,
+                            {"inquiry epodoc/JP2099510002", "page JP/2099510002/A 1",
+                             "page JP/2099510002/A 2 503", "page JP/2099510002/A 2",
+                             "page JP/2099510002/A 3", "inquiry epodoc/JP2099000777"},
+                            Pages("JP/2099000777/A", 3),
+                            {"inquiry epodoc/JP2099810002", "page JP/2099810002/A 1 403"},
+                            Pages("JP/2099810002/A", 3)}));
+    ASSERT_EQ(requests.size(), 15u);
+    // Times are the stand-in's, taken as each request came in.
+    EXPECT_GE(requests[4].ms - requests[3].ms, 2000);
+    EXPECT_GE(requests[8].ms - requests[7].ms, 95);
+    EXPECT_GE(requests[9].ms - requests[8].ms, 95);
+    EXPECT_GE(requests[12].ms - requests[11].ms, 95);
+}
+
+TEST_F(OpsCliTest, NoClobberSkipsWhatIsSavedWithoutARequest) {
+    ASSERT_EQ(RunCli(Setup({"2000-123456", "US4045292", "EP1000000A1"})).exitStatus, 0);
+    // A file that is not a whole PDF is fetched again and replaced.
+    Sandbox::WriteFile(m_box.File("EP1000000A1.pdf"), "%PDF-1.4 cut");
+    s_standin->ClearRequests();
+
+    const CliResult again = RunCli(Setup({"-n", "2000-123456", "US4045292", "EP1000000A1"}));
+
+    EXPECT_EQ(again.exitStatus, 0);
+    EXPECT_EQ(TextLines(again.err), (Texts{"2000-123456 Already saved.", "US4045292 Already saved.",
+                                           "Downloading finished."}));
+    EXPECT_EQ(LinesWithoutStamps(again.out, "\n"), Texts{"EP1000000A1 Success"});
+    EXPECT_EQ(Made(), Join({kToken, {"inquiry epodoc/EP1000000A1"}, Pages("EP/1000000/A1", 3)}));
+    EXPECT_EQ(PdfPageTexts(m_box.File("EP1000000A1.pdf"))->size(), 3u);
+
+    // Everything saved: not even a token is asked for.
+    s_standin->ClearRequests();
+    const CliResult all = RunCli(Setup({"-n", "2000-123456", "US4045292", "EP1000000A1"}));
+    EXPECT_EQ(all.exitStatus, 0);
+    EXPECT_EQ(Made(), Texts{});
+}
+
+// One token serves every job of a run.
+TEST_F(OpsCliTest, ABatchOfTwoJobsAsksForOneToken) {
+    const Texts numbers(31, "2099-000002");
+    Texts args{"--batch"};
+    args.insert(args.end(), numbers.begin(), numbers.end());
+    const CliResult result = RunCli(Setup(args));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts(31, "2099-000002 Success"));
+    EXPECT_EQ(TextLines(result.err), (Texts{"Downloading finished.", "Downloading finished."}));
+    Texts expected = kToken;
+    for (int i = 0; i < 31; ++i) {
+        expected.insert(expected.end(), {"inquiry epodoc/JP2099000002", "page JP/2099000002/A 1"});
+    }
+    EXPECT_EQ(Made(), expected);
+}
+
+TEST_F(OpsCliTest, ASignalDuringAPauseEndsTheJobAtOnce) {
+    CliProcess process(Setup({"2099-520003", "2000-123456"}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Made().size() < 4 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(Made().size(), 4u);
+    process.Signal(SIGINT);
+
+    const CliResult result = process.Wait();
+
+    EXPECT_EQ(result.exitStatus, 130);
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"2099-520003 Cancelled"});
+    EXPECT_EQ(result.err, "Downloading cancelled.\n");
+    // The page was not asked for again, and nothing of the document stays.
+    EXPECT_EQ(Made(), (Texts{"token", "inquiry epodoc/JP2099520003", "page JP/2099520003/A 1",
+                             "page JP/2099520003/A 2 503"}));
+    EXPECT_EQ(m_box.ListFiles(), Texts{"dl.log"});
+}
+
+// Runs a program from the PATH, its output thrown away: its exit status, 127
+// when it cannot be started.
+int RunQuietly(Texts args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Over HTTPS with a CA and a certificate for 127.0.0.1 made here: trusted
+// through --ops-cacert alone, and refused without it.
+TEST_F(OpsCliTest, AJobOverHttpsTrustsTheGivenAuthority) {
+    if (RunQuietly({"openssl", "version"}) == 127) {
+        GTEST_SKIP() << "openssl (Debian package openssl) is not installed";
+    }
+    const Sandbox pki;
+    const std::string ca = pki.File("ca.pem");
+    const std::string key = pki.File("server.key");
+    const std::string cert = pki.File("server.pem");
+    ASSERT_EQ(
+        RunQuietly({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=Quillmere test CA", "-keyout", pki.File("ca.key"), "-out", ca}),
+        0);
+    ASSERT_EQ(RunQuietly({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj",
+                          "/CN=127.0.0.1", "-keyout", key, "-out", pki.File("server.csr")}),
+              0);
+    Sandbox::WriteFile(pki.File("ext.cnf"),
+                       "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+    ASSERT_EQ(RunQuietly({"openssl", "x509", "-req", "-in", pki.File("server.csr"), "-CA", ca,
+                          "-CAkey", pki.File("ca.key"), "-CAcreateserial", "-days", "1", "-extfile",
+                          pki.File("ext.cnf"), "-out", cert}),
+              0);
+    const OpsStandinServer standin({"--tls-cert", cert, "--tls-key", key});
+    const std::string base = "https://127.0.0.1:" + std::to_string(standin.Port()) + "/3.2";
+
+    CliSetup setup = Setup({"--ops-url", base, "--ops-cacert", ca, "2000-123456"}, standin);
+    const CliResult result = RunCli(setup);
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"), Texts{"2000-123456 Success"});
+    const auto pages = PdfPageTexts(m_box.File("A_2000-123456.pdf"));
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(*pages,
+              (Texts{PageLabel("JP2000123456", "A", 1, 3), PageLabel("JP2000123456", "A", 2, 3),
+                     PageLabel("JP2000123456", "A", 3, 3)}));
+    EXPECT_EQ(Made(standin),
+              Join({kToken, {"inquiry epodoc/JP2000123456"}, Pages("JP/2000123456/A", 3)}));
+    // One TLS connection for all: the records waiting on it after the
+    // handshake (the server's session tickets) are no answer nobody asked for.
+    for (const OpsRequestRecord& request : standin.Requests()) {
+        EXPECT_EQ(request.connection, 1u) << Short(request);
+    }
+
+    // Without the authority the certificate is not trusted: no token.
+    const CliResult untrusted = RunCli(Setup({"--ops-url", base, "2000-123456"}, standin));
+    EXPECT_EQ(untrusted.exitStatus, 3);
+    EXPECT_EQ(untrusted.err,
+              "No access token from the EPO: Failed to connect, please check the network.\n");
+    EXPECT_EQ(Made(standin).size(), 5u) << "the second job reached the service";
+}
+
+} // namespace
