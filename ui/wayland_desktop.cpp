@@ -107,7 +107,7 @@ bool WaylandOffersActivation() {
     return offered;
 }
 
-QByteArray NewWaylandActivationToken(const QByteArray& appId) {
+QByteArray NewWaylandActivationToken() {
     const Display display = Connect();
     if (!display) {
         return {};
@@ -119,7 +119,6 @@ QByteArray NewWaylandActivationToken(const QByteArray& appId) {
     QByteArray text;
     xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(globals.Activation());
     xdg_activation_token_v1_add_listener(token, &kTokenListener, &text);
-    xdg_activation_token_v1_set_app_id(token, appId.constData());
     xdg_activation_token_v1_commit(token);
     for (int i = 0; i < kTokenRoundTrips && text.isEmpty(); ++i) {
         if (wl_display_roundtrip(display.get()) < 0) {

@@ -15,6 +15,6 @@ bool WaylandDisplayReachable();
 // Whether the compositor offers xdg_activation_v1, asked once per process.
 bool WaylandOffersActivation();
 
-// A new token for a program about to be started on behalf of appId; empty
-// when the compositor gives none.
-QByteArray NewWaylandActivationToken(const QByteArray& appId);
+// A new token for a program about to be started for the user; empty when
+// the compositor gives none.
+QByteArray NewWaylandActivationToken();
