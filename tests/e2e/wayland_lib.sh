@@ -38,3 +38,11 @@ INI
 # The last value that the program's Wayland connection (its log $1) saw for
 # a pattern: last_seen LOG SED_EXPRESSION.
 last_seen() { sed -n -E "$2" "$1" | tail -n 1; }
+
+# private_session, with the whole stack of every allocation for a sanitizer
+# build's leak check: Qt's Wayland platform leaves its globals at exit
+# (lsan.supp), through libwayland, which the fast unwinder cannot walk.
+wayland_session() {
+    private_session
+    export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
+}

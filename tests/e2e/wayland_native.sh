@@ -23,7 +23,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 need_programs xdotool:xdotool
 need_wayland_platform
-private_session
+wayland_session
 unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN WAYLAND_DISPLAY
 skipped=()
 
@@ -155,8 +155,9 @@ sway_part() {
     local as_user=() dir="$work/sway"
     mkdir -p "$dir/runtime" "$dir/home" "$dir/bin"
     chmod 700 "$dir/runtime"
-    # Copies the ordinary user can run wherever the build is.
+    # Copies the ordinary user can read wherever the build is.
     cp "$program" "$probe" "$dir/bin/"
+    cp "$e2e_dir/lsan.supp" "$dir/"
     cat >"$dir/config" <<CONFIG
 xwayland disable
 focus_on_window_activation focus
@@ -171,7 +172,7 @@ CONFIG
         chmod o+x "$work"
     fi
     local user_env=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime"
-        XDG_CACHE_HOME="$dir/home/.cache")
+        XDG_CACHE_HOME="$dir/home/.cache" LSAN_OPTIONS="${LSAN_OPTIONS//$e2e_dir/$dir}")
     "${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sway -c "$dir/config" >"$work/sway.log" 2>&1 &
     pids+=($!)

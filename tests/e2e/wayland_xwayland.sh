@@ -19,7 +19,7 @@ source "$(dirname "$0")/lib.sh"
 # shellcheck source=SCRIPTDIR/wayland_lib.sh
 source "$(dirname "$0")/wayland_lib.sh"
 need_programs weston:weston Xwayland:xwayland xdotool:xdotool xprop:x11-utils
-private_session
+wayland_session
 unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN WAYLAND_DISPLAY
 
 start_display
