@@ -46,3 +46,20 @@ wayland_session() {
     private_session
     export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 }
+
+# Types a job of X-PDF-STALL, saved into $1, through the stand-in on $port,
+# into the main window whose focus is on Download, and waits until it asks
+# for the PDF, which never comes whole.
+enter_stalled_job() {
+    keys Tab Tab ctrl+a
+    type_text "$1"
+    keys Tab Tab Tab
+    type_text X-PDF-STALL
+    keys Tab space Tab
+    type_text 127.0.0.1
+    keys Tab
+    type_text "$port"
+    keys Return
+    pdf_requested() { grep -q tjcontentdb "$work/requests.txt" 2>/dev/null; }
+    wait_for pdf_requested || fail "the job did not reach the PDF"
+}

@@ -28,7 +28,6 @@ unset DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN WAYLAND_DISPLAY
 skipped=()
 
 stamp='[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} '
-requested() { grep -q "$1" "$work/requests.txt" 2>/dev/null; }
 
 weston_part() {
     start_display
@@ -97,16 +96,7 @@ weston_part() {
 
     # A job that stalls on its PDF, typed in; the focus starts on Download.
     xdotool mousemove $((ox + 20)) $((oy + 45)) click 1
-    keys Tab Tab ctrl+a
-    type_text "$work/save"
-    keys Tab Tab Tab
-    type_text X-PDF-STALL
-    keys Tab space Tab
-    type_text 127.0.0.1
-    keys Tab
-    type_text "$port"
-    keys Return
-    wait_for requested tjcontentdb || fail "the job did not reach the PDF"
+    enter_stalled_job "$work/save"
 
     # Qt's title bar: minimise, maximise and close at its right end.
     local marks

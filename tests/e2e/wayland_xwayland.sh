@@ -36,7 +36,6 @@ if ! wait_for has_x_display; then
 fi
 # Input goes to weston's output on Xvfb; what the program shows is read on
 # Xwayland's display.
-xvfb=$DISPLAY
 xwayland=$(x_display)
 output=$(sed -n 's/.*x11 output [0-9x]*, window id \([0-9]*\)$/\1/p' "$work/weston.log")
 on_xwayland() { DISPLAY=$xwayland "$@"; }
@@ -76,7 +75,9 @@ no_maximise_for_window_manager() {
     hints_text=$(on_xwayland xprop -id "$1" WM_NORMAL_HINTS)
     minimum=$(sed -n 's/.*program specified minimum size: //p' <<<"$hints_text")
     maximum=$(sed -n 's/.*program specified maximum size: //p' <<<"$hints_text")
-    [ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || fail "$2: not of a fixed size: $hints_text"
+    if [ -z "$minimum" ] || [ "$minimum" != "$maximum" ]; then
+        fail "$2: not of a fixed size: $hints_text"
+    fi
 }
 grep -qx 'quillmere: window CMainDlg "Quillmere": maximise hint absent' "$log" ||
     fail "main window: $(grep '^quillmere: window' "$log")"
@@ -124,17 +125,7 @@ echo "PASS: xdg-open gets a startup id of its own with the X server's time"
 # Download.
 save="$work/save"
 mkdir "$save"
-keys Tab Tab ctrl+a
-type_text "$save"
-keys Tab Tab Tab
-type_text X-PDF-STALL
-keys Tab space Tab
-type_text 127.0.0.1
-keys Tab
-type_text "$port"
-keys Return
-requested() { grep -q "$1" "$work/requests.txt" 2>/dev/null; }
-wait_for requested tjcontentdb || fail "the job did not reach the PDF"
+enter_stalled_job "$save"
 keys Escape
 wait_for has_box || fail "no \"Confirm to close?\""
 box=$(box_window)
