@@ -39,13 +39,14 @@ for field in Package:quillmere "Version:$version" "Architecture:$arch"; do
 done
 # Worked out from the binaries: the libraries the programs link.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libcurl4 libboost-regex1.74.0 libqpdf29 libpugixml1v5 libqt6core6 libqt6widgets6; do
+for library in libc6 libstdc++6 libcurl4 libboost-regex1.74.0 libqpdf29 libpugixml1v5 libqt6core6 libqt6widgets6 libwayland-client0; do
     [[ ", $depends," == *", $library"[\ ,-]* ]] || fail "Depends lacks $library: $depends"
 done
 # A CJK font for the full-width digits and the window in Japanese, with an
-# alternative; Qt's own translations for its buttons and the folder picker.
+# alternative; Qt's own translations for its buttons and the folder picker;
+# Qt's Wayland platform.
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for wanted in "fonts-noto-cjk | fonts-ipafont-gothic" qt6-translations-l10n xdg-utils; do
+for wanted in "fonts-noto-cjk | fonts-ipafont-gothic" qt6-translations-l10n xdg-utils qt6-wayland; do
     [[ ", $recommends," == *", $wanted,"* ]] || fail "Recommends lacks $wanted: $recommends"
 done
 

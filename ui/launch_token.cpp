@@ -1,6 +1,7 @@
 #include "ui/launch_token.h"
 
 #include "engine/job.h"
+#include "ui/wayland_desktop.h"
 #include "ui/x11_desktop.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -89,6 +91,19 @@ void ActivateForLaunch(QWidget& window, const LaunchToken& launch) {
         window.activateWindow();
         ActivateX11WindowForStartup(window, launch.startupId, LaunchTime(launch.startupId));
         CompleteX11Startup(launch.startupId);
+        return;
+    }
+    // A compositor without activation (weston) keeps the window where it
+    // is, minimised included: Wayland lets no program un-minimise itself.
+    if (OnPlatform("wayland") && !WaylandOffersActivation()) {
+        static bool said = false;
+        if (!said) {
+            said = true;
+            std::fputs("quillmere: cannot bring the window forward: the desktop offers no "
+                       "activation\n",
+                       stderr);
+            std::fflush(stderr);
+        }
         return;
     }
     // Qt's Wayland platform activates with the token it finds in the

@@ -31,5 +31,6 @@ void EndLaunch(const LaunchToken& launch);
 // Activates window, which has just been shown and raised for a later start,
 // with that start's token where the platform takes one: on X11 it answers
 // the startup notification and activates as of the launch's time; on Wayland
-// Qt activates with the token.
+// Qt activates with the token. Where the compositor offers no activation,
+// one line on standard error says so, once.
 void ActivateForLaunch(QWidget& window, const LaunchToken& launch);

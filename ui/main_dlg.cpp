@@ -12,6 +12,7 @@
 #include "ui/dialog_templates.h"
 #include "ui/drop_down_list.h"
 #include "ui/job_window_bridge.h"
+#include "ui/no_maximise.h"
 #include "ui/notify_label.h"
 #include "ui/online_help.h"
 #include "ui/resource.h"
@@ -71,6 +72,7 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(LoadAppIcon()) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    KeepFromMaximising(*this);
     BuildDialog(*this, MainDialogTemplate(), m_hIcon);
 
     m_staticHelp = GetDlgItem<NotifyLabel>("IDC_HELP_LINK");

@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include "ui/no_maximise.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -14,6 +16,7 @@ MessageBoxHook& Hook() {
 QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
     // A number or a page's text may hold markup; the user sees it as typed.
     box.setTextFormat(Qt::PlainText);
+    KeepFromMaximising(box);
     if (Hook()) {
         return Hook()(box);
     }

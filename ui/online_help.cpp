@@ -1,10 +1,10 @@
 #include "ui/online_help.h"
 
 #include "settings.h"
+#include "ui/desktop_open.h"
 #include "ui/message_box.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -23,6 +23,7 @@ bool StartDetached(const QString& program, const QStringList& arguments,
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    process.setProcessEnvironment(EnvironmentWithLaunchToken());
     if (process.startDetached()) {
         return true;
     }
@@ -44,7 +45,7 @@ void OpenOnlineHelp(QWidget* owner) {
             return;
         }
     }
-    if (!QDesktopServices::openUrl(QUrl(QString::fromUtf8(HelpUrl)))) {
+    if (!OpenWithDesktop(QUrl(QString::fromUtf8(HelpUrl)))) {
         ShowSelectableMessage(
             owner,
             QCoreApplication::translate("OnlineHelp", "The online help could not be opened: no web "

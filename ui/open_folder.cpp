@@ -1,7 +1,8 @@
 #include "ui/open_folder.h"
 
+#include "ui/desktop_open.h"
+
 #include <QByteArray>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ void OpenSaveFolder(const std::string& folder) {
         Hook()(url);
         return;
     }
-    QDesktopServices::openUrl(url);
+    OpenWithDesktop(url);
 }
 
 void SetFolderOpenerHookForTesting(FolderOpenerHook hook) {

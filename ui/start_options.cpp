@@ -1,10 +1,12 @@
 #include "ui/start_options.h"
 
 #include "settings.h"
+#include "ui/platform_choice.h"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -17,7 +19,9 @@ constexpr char kUsage[] =
     "\n"
     "The standard options of Qt programs are understood too, such as -platform NAME.\n"
     "The window needs a desktop session (DISPLAY or WAYLAND_DISPLAY); quillmere-cli\n"
-    "runs the same jobs in a terminal without one.\n";
+    "runs the same jobs in a terminal without one. On Wayland the window uses Qt's\n"
+    "Wayland platform (Debian package qt6-wayland) when it is installed, otherwise\n"
+    "X11 through Xwayland; QT_QPA_PLATFORM=xcb or -platform xcb chooses X11.\n";
 
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
@@ -31,25 +35,28 @@ void Write(std::FILE* stream, const std::string& text) {
 
 } // namespace
 
-std::optional<int> AnswerBeforeQt(int argc, const char* const* argv, std::FILE* out,
-                                  std::FILE* err) {
+BeforeQt AnswerBeforeQt(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     bool platformGiven = IsSet("QT_QPA_PLATFORM");
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             Write(out, kUsage);
-            return 0;
+            return {0, {}};
         }
         if (argument == "--version") {
             Write(out, std::string("quillmere (") + ProductTitle + ") " + ProductVersion + "\n");
-            return 0;
+            return {0, {}};
         }
         platformGiven = platformGiven || argument == "-platform" || argument == "--platform";
     }
-    if (!platformGiven && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-        Write(err, "quillmere: no display (DISPLAY and WAYLAND_DISPLAY are unset): the window "
-                   "needs a desktop session; quillmere-cli runs jobs without one\n");
-        return 1;
+    if (platformGiven) {
+        return {};
     }
-    return std::nullopt;
+    const DesktopsFound desktops = FindDesktops();
+    std::string platform = ChoosePlatform(desktops);
+    if (platform.empty()) {
+        Write(err, NoDisplayMessage(desktops));
+        return {1, {}};
+    }
+    return {std::nullopt, std::move(platform)};
 }

@@ -5,10 +5,18 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
-// The exit status when the program ends here, having written its answer to
-// out (help, version) or err (no display); nothing when the window starts.
+struct BeforeQt {
+    // The exit status when the program ends here, having written its answer
+    // to out (help, version) or err (no display); nothing when the window
+    // starts.
+    std::optional<int> exitStatus;
+    // The platform to ask Qt for (-platform), chosen from the desktops found
+    // (ui/platform_choice.h); empty when the user chose one.
+    std::string platform;
+};
+
 // Qt's own options (-platform NAME, ...) are left to Qt; with -platform or
-// QT_QPA_PLATFORM a platform is chosen, and no display is asked for.
-std::optional<int> AnswerBeforeQt(int argc, const char* const* argv, std::FILE* out,
-                                  std::FILE* err);
+// QT_QPA_PLATFORM the user has chosen a platform, and no display is asked for.
+BeforeQt AnswerBeforeQt(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

@@ -145,3 +145,35 @@ void ActivateX11WindowForStartup(QWidget& window, const QByteArray& startupId,
     }
     xcb_flush(connection);
 }
+
+std::optional<std::uint32_t> X11ServerTime() {
+    struct ConnectionCloser {
+        void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+    };
+    const std::unique_ptr<xcb_connection_t, ConnectionCloser> owned(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* connection = owned.get();
+    if (xcb_connection_has_error(connection) != 0) {
+        return std::nullopt;
+    }
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, RootWindow(connection), 0, 0, 1, 1,
+                      0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    // An empty append changes nothing but still reports the time.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                        8, 0, nullptr);
+    xcb_flush(connection);
+    std::optional<std::uint32_t> time;
+    while (!time) {
+        const OwnedReply<xcb_generic_event_t> event(xcb_wait_for_event(connection));
+        if (!event) {
+            break;
+        }
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            time = reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time;
+        }
+    }
+    xcb_destroy_window(connection, window);
+    return time;
+}

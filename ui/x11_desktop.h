@@ -22,3 +22,8 @@ void CompleteX11Startup(const QByteArray& startupId);
 // so that focus-stealing prevention lets the launch raise it.
 void ActivateX11WindowForStartup(QWidget& window, const QByteArray& startupId,
                                  std::optional<std::uint32_t> launchTime);
+
+// The X server's time now, read on a connection of its own to DISPLAY (the
+// time of a property change), for a startup id of a program the window
+// starts; nothing without an X server.
+std::optional<std::uint32_t> X11ServerTime();

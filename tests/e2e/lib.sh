@@ -75,7 +75,9 @@ start_window_manager() {
 # X11 platform loads, are not ours. A request that missed the stand-in would
 # end at http_proxy, on loopback. The only program on the PATH given to the
 # program ($work/bin) is an xdg-open that records in $work/opened.txt what it
-# was asked to open, so that neither a file manager nor a browser starts.
+# was asked to open, and in $work/opened-tokens.txt the tokens of its launch
+# (XDG_ACTIVATION_TOKEN, DESKTOP_STARTUP_ID), so that neither a file manager
+# nor a browser starts.
 private_session() {
     export XDG_RUNTIME_DIR="$work/runtime"
     export HOME="$work/home"
@@ -93,6 +95,7 @@ private_session() {
     cat >"$work/bin/xdg-open" <<STUB
 #!/bin/sh
 printf '%s\n' "\$*" >>"$work/opened.txt"
+printf '%s %s\n' "\${XDG_ACTIVATION_TOKEN:--}" "\${DESKTOP_STARTUP_ID:--}" >>"$work/opened-tokens.txt"
 STUB
     chmod +x "$work/bin/xdg-open"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window program without a display: --help and --version answer before
 # Qt starts, and a start says in one line that a display is needed and exits
-# 1, where Qt would abort with its platform plugin's error.
+# 1, where Qt would abort with its platform plugin's error; so does one whose
+# displays do not answer.
 # Usage: without_display.sh PROGRAM VERSION
 set -euo pipefail
 
@@ -42,3 +43,14 @@ if ! grep -qE '(^|[^_])DISPLAY' "$work/err" || ! grep -q 'WAYLAND_DISPLAY' "$wor
 fi
 [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "no display: left a mark: $(ls -A "$XDG_RUNTIME_DIR")"
 echo "PASS: without a display, one line and status 1"
+
+# Both named, neither answering: Qt is not asked, whose platforms would warn
+# and then abort; the same one line names what was tried.
+status=0
+env -u QT_QPA_PLATFORM DISPLAY=:65000 WAYLAND_DISPLAY=quillmere-nobody-here "$program" \
+    >"$work/out" 2>"$work/err" </dev/null || status=$?
+[ "$status" -eq 1 ] || fail "nobody answers: status $status, not 1: $(cat "$work/err")"
+[ ! -s "$work/out" ] || fail "nobody answers: on standard output: $(cat "$work/out")"
+expected="quillmere: no display (no compositor answers at WAYLAND_DISPLAY=quillmere-nobody-here, no X server answers at DISPLAY=:65000): the window needs a desktop session; quillmere-cli runs jobs without one"
+[ "$(cat "$work/err")" = "$expected" ] || fail "nobody answers: $(cat "$work/err")"
+echo "PASS: displays that do not answer: one line naming them, status 1"
