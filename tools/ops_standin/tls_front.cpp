@@ -1,6 +1,6 @@
 #include "tools/ops_standin/tls_front.h"
 
-#include "tools/standin/http_server.h"
+#include "tools/standin/listener.h"
 
 #include <openssl/err.h>
 
@@ -9,7 +9,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -104,68 +103,22 @@ TlsFront::TlsFront(const std::string& address, int port, const std::string& cert
         SSL_CTX_check_private_key(m_context.get()) != 1) {
         throw std::runtime_error(OpenSslError("cannot load the key " + keyPath));
     }
-    m_listenFd = ListenOn(address, port, m_port);
-    m_wakeFd = UniqueFd(eventfd(0, EFD_CLOEXEC));
-    if (!m_wakeFd) {
-        throw std::runtime_error(std::string("eventfd: ") + std::strerror(errno));
-    }
-    m_acceptThread = std::thread([this] { AcceptLoop(); });
+    m_listener = std::make_unique<Listener>(address, port, SOCK_NONBLOCK,
+                                            [this](Listener& listener, UniqueFd fd, std::uint64_t) {
+                                                Relay(fd, listener.Stopping());
+                                                // Before fd closes the socket.
+                                                listener.Forget(fd.Get());
+                                            });
 }
 
-TlsFront::~TlsFront() {
-    m_stopping = true;
-    const std::uint64_t one = 1;
-    if (write(m_wakeFd.Get(), &one, sizeof one) < 0) {
-        // The accept loop also stops on its own poll timeout.
-    }
-    m_acceptThread.join();
-    std::unique_lock lock(m_mutex);
-    for (const int fd : m_openFds) {
-        shutdown(fd, SHUT_RDWR);
-    }
-    m_idle.wait(lock, [this] { return m_running == 0; });
-}
-
-void TlsFront::AcceptLoop() {
-    while (!m_stopping) {
-        pollfd entries[2] = {{m_listenFd.Get(), POLLIN, 0}, {m_wakeFd.Get(), POLLIN, 0}};
-        if (poll(entries, 2, 1000) <= 0 || (entries[0].revents & POLLIN) == 0) {
-            continue;
-        }
-        UniqueFd fd(accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (!fd) {
-            continue;
-        }
-        std::lock_guard lock(m_mutex);
-        if (m_stopping) {
-            break;
-        }
-        m_openFds.insert(fd.Get());
-        ++m_running;
-        std::thread([this, fd = std::move(fd)]() mutable {
-            Relay(fd);
-            // The fd leaves the set before it is closed, so that a stop never
-            // shuts down a number the system has handed out again.
-            {
-                std::lock_guard done(m_mutex);
-                m_openFds.erase(fd.Get());
-            }
-            fd = UniqueFd();
-            std::lock_guard done(m_mutex);
-            --m_running;
-            m_idle.notify_all();
-        }).detach();
-    }
-}
-
-void TlsFront::Relay(const UniqueFd& client) {
+void TlsFront::Relay(const UniqueFd& client, const std::atomic<bool>& stopping) {
     const std::unique_ptr<SSL, SslDeleter> ssl(SSL_new(m_context.get()));
     if (!ssl || SSL_set_fd(ssl.get(), client.Get()) != 1) {
         return;
     }
     const auto deadline = Clock::now() + kHandshakeLimit;
     for (int result; (result = SSL_accept(ssl.get())) != 1;) {
-        if (m_stopping || Clock::now() > deadline ||
+        if (stopping || Clock::now() > deadline ||
             !WaitFor(ssl.get(), client.Get(), result, kSliceMs)) {
             return; // a client that does not speak TLS, or not in time
         }
@@ -176,7 +129,7 @@ void TlsFront::Relay(const UniqueFd& client) {
     }
     char buffer[16384];
     bool open = true;
-    while (open && !m_stopping) {
+    while (open && !stopping) {
         // Bytes OpenSSL has already decrypted do not show on the socket.
         if (SSL_pending(ssl.get()) == 0) {
             pollfd entries[2] = {{client.Get(), POLLIN, 0}, {backend.Get(), POLLIN, 0}};
@@ -189,7 +142,7 @@ void TlsFront::Relay(const UniqueFd& client) {
                     SSL_shutdown(ssl.get()); // the server closed: so does the relay
                     return;
                 }
-                open = WriteTls(ssl.get(), client.Get(), buffer, static_cast<int>(got), m_stopping);
+                open = WriteTls(ssl.get(), client.Get(), buffer, static_cast<int>(got), stopping);
                 continue;
             }
             if ((entries[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {

@@ -6,16 +6,13 @@
 #pragma once
 
 #include "files/unique_fd.h"
+#include "tools/standin/listener.h"
 
 #include <openssl/ssl.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 
 class TlsFront {
 public:
@@ -25,33 +22,24 @@ public:
     // had.
     TlsFront(const std::string& address, int port, const std::string& certPath,
              const std::string& keyPath, int backendPort);
-    // Stops accepting, ends every relay and waits for their threads.
-    ~TlsFront();
+    // The listener, destroyed first, stops accepting, ends every relay and
+    // waits for their threads.
+    ~TlsFront() = default;
 
     TlsFront(const TlsFront&) = delete;
     TlsFront& operator=(const TlsFront&) = delete;
 
-    int Port() const { return m_port; }
+    int Port() const { return m_listener->Port(); }
 
 private:
     struct ContextDeleter {
         void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
     };
 
-    void AcceptLoop();
-    void Relay(const UniqueFd& client);
+    void Relay(const UniqueFd& client, const std::atomic<bool>& stopping);
 
     std::unique_ptr<SSL_CTX, ContextDeleter> m_context;
     const int m_backendPort;
-    UniqueFd m_listenFd;
-    UniqueFd m_wakeFd; // an eventfd that ends the accept loop
-    int m_port = 0;
-    std::atomic<bool> m_stopping{false};
-
-    std::mutex m_mutex;
-    std::condition_variable m_idle;
-    std::set<int> m_openFds; // client sockets being relayed, shut down on stop
-    int m_running = 0;
-
-    std::thread m_acceptThread;
+    // Last: its threads use the members above until it is gone.
+    std::unique_ptr<Listener> m_listener;
 };

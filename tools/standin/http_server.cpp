@@ -2,27 +2,16 @@
 
 #include "tools/standin/connection.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
 #include <string_view>
 
 namespace {
-
-std::runtime_error SystemError(const std::string& what) {
-    return std::runtime_error(what + ": " + std::strerror(errno));
-}
 
 // A new connection's first request may take as long as a request may take.
 constexpr std::chrono::seconds kFirstRequestLimit{60};
@@ -59,101 +48,34 @@ bool ClientKeepsAlive(const HttpRequest& request) {
 
 } // namespace
 
-UniqueFd ListenOn(const std::string& address, int port, int& boundPort) {
-    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd) {
-        throw SystemError("socket");
-    }
-    const int on = 1;
-    setsockopt(fd.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in socketAddress{};
-    socketAddress.sin_family = AF_INET;
-    socketAddress.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (inet_pton(AF_INET, address.c_str(), &socketAddress.sin_addr) != 1) {
-        throw std::runtime_error("not an IPv4 address: " + address);
-    }
-    if (bind(fd.Get(), reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress) != 0 ||
-        listen(fd.Get(), SOMAXCONN) != 0) {
-        throw SystemError("cannot listen on " + address + ":" + std::to_string(port));
-    }
-    socklen_t length = sizeof socketAddress;
-    getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&socketAddress), &length);
-    boundPort = ntohs(socketAddress.sin_port);
-    return fd;
-}
-
 HttpServer::HttpServer(const ServerSettings& settings, Handler handler)
     : m_settings(settings), m_handler(std::move(handler)) {
-    m_listenFd = ListenOn(settings.address, settings.port, m_port);
-
-    m_wakeFd = UniqueFd(eventfd(0, EFD_CLOEXEC));
-    if (!m_wakeFd) {
-        throw SystemError("eventfd");
-    }
-    m_acceptThread = std::thread([this] { AcceptLoop(); });
+    m_listener =
+        std::make_unique<Listener>(settings.address, settings.port, 0,
+                                   [this](Listener& listener, UniqueFd fd, std::uint64_t number) {
+                                       Serve(listener, std::move(fd), number);
+                                   });
 }
 
-HttpServer::~HttpServer() {
-    m_stopping = true;
-    const std::uint64_t one = 1;
-    if (write(m_wakeFd.Get(), &one, sizeof one) < 0) {
-        // The accept loop also stops on its own poll timeout.
+void HttpServer::Serve(Listener& listener, UniqueFd fd, std::uint64_t number) {
+    // Head and body go out as separate sends: without this the body of a
+    // small answer would wait for the client's acknowledgement of the head,
+    // which is what --split-writes is for.
+    if (!m_settings.splitWrites) {
+        const int on = 1;
+        setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
-    m_acceptThread.join();
-    std::unique_lock lock(m_mutex);
-    for (const int fd : m_openFds) {
-        shutdown(fd, SHUT_RDWR);
-    }
-    m_idle.wait(lock, [this] { return m_running == 0; });
-}
-
-void HttpServer::AcceptLoop() {
-    while (!m_stopping) {
-        pollfd entries[2] = {{m_listenFd.Get(), POLLIN, 0}, {m_wakeFd.Get(), POLLIN, 0}};
-        if (poll(entries, 2, 1000) <= 0 || (entries[0].revents & POLLIN) == 0) {
-            continue;
-        }
-        UniqueFd fd(accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (!fd) {
-            continue;
-        }
-        std::lock_guard lock(m_mutex);
-        if (m_stopping) {
-            break;
-        }
-        // Head and body go out as separate sends: without this the body of a
-        // small answer would wait for the client's acknowledgement of the head,
-        // which is what --split-writes is for.
-        if (!m_settings.splitWrites) {
-            const int on = 1;
-            setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        }
-        m_openFds.insert(fd.Get());
-        ++m_running;
-        const std::uint64_t number = ++m_accepted;
-        std::thread([this, fd = std::move(fd), number]() mutable {
-            Serve(std::move(fd), number);
-        }).detach();
-    }
-}
-
-void HttpServer::Serve(UniqueFd fd, std::uint64_t number) {
     const int served = fd.Get();
     {
-        Connection connection(std::move(fd), m_stopping);
+        Connection connection(std::move(fd), listener.Stopping());
         try {
             ServeRequests(connection, number);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "quillmere-standin: %s\n", error.what());
         }
-        // The fd leaves the set before the connection closes it, so that a
-        // stop never shuts down a number the system has handed out again.
-        std::lock_guard lock(m_mutex);
-        m_openFds.erase(served);
+        // Before the connection closes the socket.
+        listener.Forget(served);
     }
-    std::lock_guard lock(m_mutex);
-    --m_running;
-    m_idle.notify_all();
 }
 
 void HttpServer::ServeRequests(Connection& connection, std::uint64_t number) {

@@ -7,15 +7,12 @@
 #include "files/unique_fd.h"
 #include "tools/standin/http_request.h"
 #include "tools/standin/http_response.h"
+#include "tools/standin/listener.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <set>
+#include <memory>
 #include <string>
-#include <thread>
 
 class Connection;
 
@@ -29,11 +26,6 @@ struct ServerSettings {
     bool splitWrites = false; // Nagle's rule stays on: head and body go out as two writes
 };
 
-// A listening TCP socket on the IPv4 address and port (0: a free port);
-// boundPort receives the port it took. Throws std::runtime_error when the
-// address or the port cannot be had.
-UniqueFd ListenOn(const std::string& address, int port, int& boundPort);
-
 class HttpServer {
 public:
     // The handler sees each request with the number of its connection set.
@@ -42,18 +34,18 @@ public:
     // Binds address:port and starts accepting. Throws std::runtime_error when
     // the address or the port cannot be had.
     HttpServer(const ServerSettings& settings, Handler handler);
-    // Stops accepting, ends every open connection and waits for their threads.
-    ~HttpServer();
+    // The listener, destroyed first, stops accepting, ends every open
+    // connection and waits for their threads.
+    ~HttpServer() = default;
 
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
     const std::string& Address() const { return m_settings.address; }
-    int Port() const { return m_port; }
+    int Port() const { return m_listener->Port(); }
 
 private:
-    void AcceptLoop();
-    void Serve(UniqueFd fd, std::uint64_t number);
+    void Serve(Listener& listener, UniqueFd fd, std::uint64_t number);
     void ServeRequests(Connection& connection, std::uint64_t number);
     // Sends response's answer nobody asked for once its time has come, with
     // the answer of a request that came meanwhile right behind it. False
@@ -62,17 +54,6 @@ private:
 
     const ServerSettings m_settings;
     Handler m_handler;
-    UniqueFd m_listenFd;
-    UniqueFd m_wakeFd; // an eventfd that ends the accept loop
-    int m_port = 0;
-    std::atomic<bool> m_stopping{false};
-
-    std::mutex m_mutex;
-    std::condition_variable m_idle;
-    std::set<int> m_openFds; // connections being served, shut down on stop
-    int m_running = 0;       // connection threads not yet finished
-
-    std::uint64_t m_accepted = 0; // connections accepted so far, each numbered by it
-
-    std::thread m_acceptThread;
+    // Last: its threads use the members above until it is gone.
+    std::unique_ptr<Listener> m_listener;
 };
