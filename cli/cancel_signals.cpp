@@ -1,7 +1,7 @@
 #include "cli/cancel_signals.h"
 
-#include "engine/job.h"
-#include "engine/stop_signals.h"
+#include "engine/job/job.h"
+#include "engine/runner/stop_signals.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-// The stop signals (engine/stop_signals.h: SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// The stop signals (engine/runner/stop_signals.h: SIGINT, SIGTERM, SIGHUP, SIGQUIT,
 // SIGUSR1 and every other one whose default would end the program) as the
 // user's request to stop the job.
 #pragma once

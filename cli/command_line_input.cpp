@@ -1,7 +1,7 @@
 #include "cli/command_line_input.h"
 
 #include "cli/named_messages.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "cli/number_source.h"
 #include "cli/options.h"
-#include "engine/job_input.h"
+#include "engine/runner/job_input.h"
 
 // Takes the first job's numbers from numbers and checks them, the save folder
 // (default: the current directory) and the proxy; the first check that fails

@@ -10,10 +10,10 @@
 #include "cli/run_list.h"
 #include "cli/terminal_window.h"
 #include "cli/usage.h"
-#include "client/fetch.h"
 #include "client/fetch_limits.h"
 #include "client/ops_service.h"
 #include "client/trace.h"
+#include "engine/runner/engine_start.h"
 #include "files/standard_streams.h"
 
 #include <unistd.h>
@@ -73,7 +73,7 @@ std::optional<std::vector<std::string>> RetryNumbers(const std::string& path) {
 
 int main(int argc, char** argv) {
     PlugClosedStandardStreams();
-    InitHttpClient();
+    StartDownloadEngine();
 
     const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {

@@ -1,6 +1,6 @@
 #include "cli/named_messages.h"
 
-#include "engine/job_input.h"
+#include "engine/runner/job_input.h"
 
 #include <filesystem>
 #include <string_view>

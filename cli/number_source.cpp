@@ -1,7 +1,7 @@
 #include "cli/number_source.h"
 
-#include "engine/job.h"
-#include "engine/job_input.h"
+#include "engine/job/job.h"
+#include "engine/runner/job_input.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,7 +2,7 @@
 
 #include "cli/terminal_window.h"
 #include "client/fetch_messages.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // service), and pauses between numbers, for a job run from the terminal.
 #pragma once
 
-#include "engine/cancellable_wait.h"
-#include "engine/job_pacing.h"
+#include "engine/job/cancellable_wait.h"
+#include "engine/job/job_pacing.h"
 
 #include <chrono>
 #include <string>

@@ -1,7 +1,7 @@
 #include "cli/result_log_reader.h"
 
-#include "engine/job_input.h"
-#include "engine/result_log.h"
+#include "engine/job/result_log.h"
+#include "engine/runner/job_input.h"
 #include "files/unique_fd.h"
 
 #include <fcntl.h>

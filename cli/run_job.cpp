@@ -3,11 +3,11 @@
 #include "cli/cancel_signals.h"
 #include "cli/named_messages.h"
 #include "cli/terminal_window.h"
-#include "engine/document_service.h"
-#include "engine/job.h"
-#include "engine/job_end.h"
-#include "engine/job_setup.h"
-#include "engine/worker.h"
+#include "engine/job/document_service.h"
+#include "engine/job/job.h"
+#include "engine/runner/job_end.h"
+#include "engine/runner/job_setup.h"
+#include "engine/runner/worker.h"
 #include "files/temp_folder.h"
 
 #include <csignal>

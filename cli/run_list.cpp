@@ -6,7 +6,7 @@
 #include "client/download.h"
 #include "client/ops_numbers.h"
 #include "client/ops_service.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "files/whole_pdf.h"
 
 #include <deque>

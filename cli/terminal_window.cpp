@@ -1,6 +1,6 @@
 #include "cli/terminal_window.h"
 
-#include "engine/result_log.h"
+#include "engine/job/result_log.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "cli/byte_status.h"
-#include "engine/job_window.h"
-#include "engine/transfer_observer.h"
+#include "engine/job/job_window.h"
+#include "engine/job/transfer_observer.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "client/fetch.h"
 #include "client/result_page.h"
-#include "engine/job.h"
-#include "engine/progress_positions.h"
+#include "engine/job/job.h"
+#include "engine/job/progress_positions.h"
 
 std::string PdfFilePath(const DownloadJob& job) {
     std::string name = job.m_strKindCode + "_" + job.m_strNumber + ".pdf";

@@ -5,7 +5,7 @@
 #include "client/send_request.h"
 #include "client/trace.h"
 #include "client/url.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "settings.h"
 
 #include <curl/curl.h>

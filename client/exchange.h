@@ -5,7 +5,7 @@
 // written to the job's message.
 #pragma once
 
-#include "engine/failure_reason.h"
+#include "engine/job/failure_reason.h"
 
 #include <chrono>
 #include <optional>

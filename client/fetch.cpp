@@ -7,8 +7,8 @@
 #include "client/trace.h"
 #include "client/transfer.h"
 #include "client/url.h"
-#include "engine/failure_reason.h"
-#include "engine/job.h"
+#include "engine/job/failure_reason.h"
+#include "engine/job/job.h"
 #include "files/whole_pdf.h"
 
 #include <curl/curl.h>

@@ -5,7 +5,7 @@
 // transfer machinery (transfer.h, part_file.h, trace.h) and the process-wide
 // HTTP state (process_http_state.h). One arrow runs back up, by design: no
 // operation of the client takes the job as an argument; each reaches the
-// current job through g_pJob (engine/job.h), for its proxy settings, its
+// current job through g_pJob (engine/job/job.h), for its proxy settings, its
 // number and kind, and the message it leaves for the user on failure.
 #pragma once
 

@@ -2,8 +2,8 @@
 
 #include "client/download.h"
 #include "data/kinds.h"
-#include "engine/job.h"
-#include "engine/job_input.h"
+#include "engine/job/ascii_folding.h"
+#include "engine/job/job.h"
 #include "files/folder_tree.h"
 #include "files/unique_fd.h"
 #include "files/whole_pdf.h"

@@ -2,9 +2,9 @@
 
 #include "client/fetch_limits.h"
 #include "client/fetch_messages.h"
-#include "engine/cancellable_wait.h"
-#include "engine/job.h"
-#include "engine/progress_positions.h"
+#include "engine/job/cancellable_wait.h"
+#include "engine/job/job.h"
+#include "engine/job/progress_positions.h"
 #include "files/whole_pdf.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "client/ops_inquiry.h"
 #include "client/ops_numbers.h"
 #include "client/ops_pages.h"
-#include "client/part_file.h"
-#include "engine/job.h"
-#include "engine/progress_positions.h"
+#include "engine/job/job.h"
+#include "engine/job/progress_positions.h"
+#include "files/part_file.h"
 #include "files/pdf_join.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "client/ops_session.h"
-#include "engine/document_service.h"
+#include "engine/job/document_service.h"
 
 inline constexpr char kMsgNoFullDocument[] =
     " Failed to download, the EPO holds no full document for it.";

@@ -1,8 +1,8 @@
 #include "client/ops_session.h"
 
 #include "client/fetch_messages.h"
-#include "engine/cancellable_wait.h"
-#include "engine/job.h"
+#include "engine/job/cancellable_wait.h"
+#include "engine/job/job.h"
 
 #include <algorithm>
 #include <charconv>

@@ -12,7 +12,7 @@
 #include "client/ops_errors.h"
 #include "client/ops_throttling.h"
 #include "client/ops_token.h"
-#include "engine/failure_reason.h"
+#include "engine/job/failure_reason.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "client/retry_after.h"
 
-#include "engine/failure_reason.h"
+#include "engine/job/failure_reason.h"
 
 #include <curl/curl.h>
 

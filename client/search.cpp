@@ -3,7 +3,7 @@
 #include "client/fetch.h"
 #include "client/service_pages.h"
 #include "client/url.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "settings.h"
 
 std::string SearchDocument() {

@@ -2,7 +2,7 @@
 
 #include "client/process_http_state.h"
 #include "client/trace.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 
 #include <chrono>
 #include <string_view>

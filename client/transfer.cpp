@@ -2,7 +2,7 @@
 
 #include "client/fetch_messages.h"
 #include "client/retry_after.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "files/whole_pdf.h"
 
 #include <algorithm>

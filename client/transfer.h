@@ -5,9 +5,9 @@
 #pragma once
 
 #include "client/fetch_limits.h"
-#include "client/part_file.h"
 #include "client/process_http_state.h"
-#include "engine/failure_reason.h"
+#include "engine/job/failure_reason.h"
+#include "files/part_file.h"
 
 #include <curl/curl.h>
 

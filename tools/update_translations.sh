@@ -37,10 +37,10 @@ for ts in "${files[@]}"; do
         target="$work/$(basename "$ts")"
         cp "$ts" "$target"
     fi
-    # The texts live in ui/ and in the folder picker; headers are found from
+    # The texts live in ui/; headers are found from
     # the top of the tree, as the code includes them.
     "$lupdate" -silent -I . -no-obsolete -locations none -source-language en \
-        -target-language "$language" ui files/browse_folder.cpp -ts "$target"
+        -target-language "$language" ui -ts "$target"
     if $check; then
         if ! diff -u "$ts" "$target"; then
             echo "tools/update_translations.sh: $ts is behind the code; run: bash tools/update_translations.sh" >&2

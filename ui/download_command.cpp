@@ -2,10 +2,10 @@
 // job runs, offers to cancel it.
 #include "ui/main_dlg.h"
 
-#include "engine/job.h"
-#include "engine/job_input.h"
-#include "engine/job_setup.h"
-#include "engine/worker.h"
+#include "engine/job/job.h"
+#include "engine/runner/job_input.h"
+#include "engine/runner/job_setup.h"
+#include "engine/runner/worker.h"
 #include "files/temp_folder.h"
 #include "ui/confirm_box.h"
 #include "ui/core_texts.h"

@@ -1,8 +1,8 @@
 // The worker's two notifications as Qt events, posted to the main window.
 #pragma once
 
-#include "engine/job.h"
-#include "engine/job_window.h"
+#include "engine/job/job.h"
+#include "engine/job/job_window.h"
 
 #include <QEvent>
 

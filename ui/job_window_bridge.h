@@ -3,7 +3,7 @@
 // Release and the destructor run on the GUI thread.
 #pragma once
 
-#include "engine/job_window.h"
+#include "engine/job/job_window.h"
 
 #include <functional>
 #include <memory>

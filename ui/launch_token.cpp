@@ -1,6 +1,6 @@
 #include "ui/launch_token.h"
 
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "ui/wayland_desktop.h"
 #include "ui/x11_desktop.h"
 

@@ -1,6 +1,6 @@
 // The window program: everything but this file is in quillmere_ui, so the
 // tests run the same code.
-#include "client/fetch.h"
+#include "engine/runner/engine_start.h"
 #include "files/standard_streams.h"
 #include "ui/main_app.h"
 #include "ui/start_options.h"
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     // environment.
     LaunchToken launch = LaunchToken::FromEnvironment();
     // Before QApplication, which may start threads of its own.
-    InitHttpClient();
+    StartDownloadEngine();
     QApplication application(argumentCount, arguments.data());
     const TerminationSignals termination;
     CMainApp theApp(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),

@@ -1,6 +1,6 @@
 #include "ui/termination_signals.h"
 
-#include "engine/stop_signals.h"
+#include "engine/runner/stop_signals.h"
 #include "ui/main_dlg.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SIGTERM and SIGHUP, which a desktop session sends its programs when it ends,
 // SIGINT from the terminal it was started in, and every other stop signal
-// (engine/stop_signals.h), as a close of the window that nobody is there to
+// (engine/runner/stop_signals.h), as a close of the window that nobody is there to
 // confirm: a running job ends as closing the window ends it, its lines reach
 // dl.log, and the program ends.
 #pragma once

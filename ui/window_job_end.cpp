@@ -2,9 +2,9 @@
 // end of the job, and closing the window while a job runs.
 #include "ui/main_dlg.h"
 
-#include "engine/job.h"
-#include "engine/job_end.h"
-#include "engine/job_setup.h"
+#include "engine/job/job.h"
+#include "engine/runner/job_end.h"
+#include "engine/runner/job_setup.h"
 #include "files/temp_folder.h"
 #include "ui/confirm_box.h"
 #include "ui/core_texts.h"

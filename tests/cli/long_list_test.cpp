@@ -4,7 +4,7 @@
 // refusals of wrong values; all through the real program against the stand-in.
 #include "cli/cli_fixture.h"
 #include "cli/cli_process.h"
-#include "engine/result_log.h"
+#include "engine/job/result_log.h"
 #include "files/whole_pdf.h"
 #include "support/job_lines.h"
 #include "tools/standin/pdf_body.h"

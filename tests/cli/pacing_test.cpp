@@ -1,7 +1,7 @@
 // When a failed number is tried again, and how long before: by the cause of
 // the failure, and by the wait the server asked for.
 #include "cli/pacing.h"
-#include "engine/failure_reason.h"
+#include "engine/job/failure_reason.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "client/fetch.h"
 #include "client/search.h"
 #include "client/service_session.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "settings.h"
 #include "support/job_fixture.h"
 #include "tools/standin/pdf_body.h"

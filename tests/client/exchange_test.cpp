@@ -4,7 +4,7 @@
 #include "client/exchange.h"
 #include "client/fetch_messages.h"
 #include "client/trace.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "settings.h"
 #include "support/job_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "client/fetch.h"
 #include "client/fetch_limits.h"
 #include "client/service_pages.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "settings.h"
 #include "support/delayed_cancel.h"
 #include "support/job_fixture.h"

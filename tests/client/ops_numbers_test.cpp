@@ -1,7 +1,7 @@
 // The numbers of a job as OPS is asked for them, the kind table and the file
 // names of what it saves.
 #include "client/ops_numbers.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/job_end.h"
+#include "engine/runner/job_end.h"
 
-#include "engine/job.h"
-#include "engine/result_log.h"
-#include "engine/worker.h"
+#include "engine/job/job.h"
+#include "engine/job/result_log.h"
+#include "engine/runner/worker.h"
 #include "files/temp_folder.h"
 #include "files/unique_fd.h"
 #include "support/closed_port.h"

@@ -1,7 +1,7 @@
 // The rules that turn the text of the numbers box, or the lines given to the
 // terminal front end, into the numbers of a job.
-#include "engine/job.h"
-#include "engine/job_input.h"
+#include "engine/job/job.h"
+#include "engine/runner/job_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/worker.h"
+#include "engine/runner/worker.h"
 
 #include "client/download.h"
-#include "engine/document_service.h"
-#include "engine/job.h"
-#include "engine/result_log.h"
+#include "engine/job/document_service.h"
+#include "engine/job/job.h"
+#include "engine/job/result_log.h"
 #include "support/closed_port.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"

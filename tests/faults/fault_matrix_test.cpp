@@ -5,8 +5,8 @@
 // finished has its line in dl.log (or the user is told by name that dl.log
 // could not take them), no earlier file is damaged and nothing partial or
 // temporary is left behind.
-#include "engine/job.h"
-#include "engine/result_log.h"
+#include "engine/job/job.h"
+#include "engine/job/result_log.h"
 #include "faults/delayed_action.h"
 #include "faults/held_lock.h"
 #include "faults/job_outcome.h"

@@ -2,7 +2,7 @@
 // when the user presses Cancel during a request.
 #pragma once
 
-#include "engine/job.h"
+#include "engine/job/job.h"
 
 #include <chrono>
 #include <thread>

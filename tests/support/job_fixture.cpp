@@ -1,6 +1,6 @@
 #include "support/job_fixture.h"
 
-#include "engine/result_log.h"
+#include "engine/job/result_log.h"
 
 void RecordingWindow::PostJobMessage(unsigned message, const JobProgress& values) {
     Record("post:" + std::to_string(message) + " index=" + std::to_string(values.m_nIndex) +

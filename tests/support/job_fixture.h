@@ -3,8 +3,8 @@
 // job routed through the stand-in and a window that records what it is told.
 #pragma once
 
-#include "engine/job.h"
-#include "engine/job_window.h"
+#include "engine/job/job.h"
+#include "engine/job/job_window.h"
 #include "support/sandbox.h"
 #include "support/standin.h"
 

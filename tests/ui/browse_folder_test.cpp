@@ -1,8 +1,8 @@
 // The "Browse..." button of the real window, with the picker and the message
 // box answered through their seams: a folder outside 7-bit ASCII is refused
 // and the picker comes back, a cancel leaves the field alone.
-#include "files/browse_folder.h"
 #include "shown_box.h"
+#include "ui/browse_folder.h"
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"

@@ -2,7 +2,7 @@
 // in their order, the job that a press builds and starts, and the cancel
 // branch with its confirmation.
 #include "client/fetch.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "job_window_test.h"
 #include "support/read_only_folder.h"
 #include "ui/drop_down_list.h"

@@ -3,7 +3,7 @@
 // temporary folder and the opening of the save folder; closing or destroying
 // the window while the worker is in each of the states it can be in.
 #include "client/fetch.h"
-#include "engine/job.h"
+#include "engine/job/job.h"
 #include "job_window_test.h"
 #include "ui/main_dlg.h"
 

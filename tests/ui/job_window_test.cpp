@@ -1,8 +1,8 @@
 #include "job_window_test.h"
 
 #include "client/fetch.h"
-#include "engine/job.h"
-#include "engine/result_log.h"
+#include "engine/job/job.h"
+#include "engine/job/result_log.h"
 #include "files/unique_fd.h"
 #include "ui/job_events.h"
 #include "ui/main_app.h"

@@ -2,9 +2,9 @@
 // keyboard, the proxy fields, the kind list and the About box.
 #include "control_text.h"
 #include "data/kinds.h"
-#include "files/browse_folder.h"
 #include "settings.h"
 #include "ui/about_dlg.h"
+#include "ui/browse_folder.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"

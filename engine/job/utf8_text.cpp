@@ -1,4 +1,4 @@
-#include "engine/utf8_text.h"
+#include "engine/job/utf8_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // end: which fields the front end fills, and which shared state goes with it.
 #pragma once
 
-#include "engine/job.h"
-#include "engine/job_input.h"
+#include "engine/job/job.h"
+#include "engine/runner/job_input.h"
 #include "files/temp_folder.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/stop_signals.h"
+#include "engine/runner/stop_signals.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "engine/job.h"
+#include "engine/job/job.h"
 
-#include "engine/transfer_observer.h"
+#include "engine/job/transfer_observer.h"
 
 DownloadJob* g_pJob = nullptr;
 std::atomic<bool> g_bDownloading{false};

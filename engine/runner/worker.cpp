@@ -1,13 +1,13 @@
-#include "engine/worker.h"
+#include "engine/runner/worker.h"
 
 #include "client/download.h"
 #include "client/search.h"
 #include "client/service_session.h"
-#include "engine/document_service.h"
-#include "engine/job.h"
-#include "engine/job_pacing.h"
-#include "engine/progress_positions.h"
-#include "engine/result_log.h"
+#include "engine/job/document_service.h"
+#include "engine/job/job.h"
+#include "engine/job/job_pacing.h"
+#include "engine/job/progress_positions.h"
+#include "engine/job/result_log.h"
 
 #include <ctime>
 #include <string>

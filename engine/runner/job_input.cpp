@@ -1,8 +1,9 @@
-#include "engine/job_input.h"
+#include "engine/runner/job_input.h"
 
 #include "data/kinds.h"
-#include "engine/job.h"
-#include "engine/utf8_text.h"
+#include "engine/job/ascii_folding.h"
+#include "engine/job/job.h"
+#include "engine/job/utf8_text.h"
 #include "files/ascii_path.h"
 
 #include <fcntl.h>
@@ -69,25 +70,6 @@ std::string_view WithoutTrailingWhiteSpace(std::string_view text) {
 }
 
 } // namespace
-
-std::string FoldToAscii(std::string_view text) {
-    std::string folded;
-    folded.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const Utf8Char ch = FirstUtf8Char(text.substr(at));
-        const char32_t c = ch.codePoint;
-        if (ch.wellFormed && c >= 0xFF01 && c <= 0xFF5E) {
-            folded += static_cast<char>(c - 0xFF01 + U'!');
-        } else if (ch.wellFormed && ((c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63 ||
-                                     c == 0x30FC || c == 0xFF70)) {
-            folded += '-';
-        } else {
-            folded.append(text.substr(at, ch.length));
-        }
-        at += ch.length;
-    }
-    return folded;
-}
 
 bool AddNumberText(std::string_view text, std::vector<std::string>& numbers,
                    std::size_t maxNumbers) {

@@ -1,7 +1,7 @@
-#include "engine/job_end.h"
+#include "engine/runner/job_end.h"
 
-#include "engine/job.h"
-#include "engine/result_log.h"
+#include "engine/job/job.h"
+#include "engine/job/result_log.h"
 #include "files/temp_folder.h"
 
 std::string ResultLogPath(const DownloadJob& job) {

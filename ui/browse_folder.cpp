@@ -1,6 +1,6 @@
-#include "files/browse_folder.h"
+#include "ui/browse_folder.h"
 
-#include "engine/job_input.h"
+#include "engine/runner/job_input.h"
 #include "files/ascii_path.h"
 #include "ui/core_texts.h"
 #include "ui/message_box.h"

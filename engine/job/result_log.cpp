@@ -1,4 +1,4 @@
-#include "engine/result_log.h"
+#include "engine/job/result_log.h"
 
 #include "files/unique_fd.h"
 #include "files/write_all.h"

@@ -1,4 +1,4 @@
-#include "client/part_file.h"
+#include "files/part_file.h"
 
 #include "files/folder_tree.h"
 #include "files/write_all.h"

@@ -2,8 +2,8 @@
 // share while it runs.
 #pragma once
 
-#include "engine/failure_reason.h"
-#include "engine/job_window.h"
+#include "engine/job/failure_reason.h"
+#include "engine/job/job_window.h"
 #include "files/folder_place.h"
 #include "files/unique_fd.h"
 

@@ -1,6 +1,6 @@
-#include "engine/job_setup.h"
+#include "engine/runner/job_setup.h"
 
-#include "client/part_file.h"
+#include "files/part_file.h"
 
 #include <fcntl.h>
 

@@ -1,6 +1,6 @@
-#include "engine/cancellable_wait.h"
+#include "engine/job/cancellable_wait.h"
 
-#include "engine/job.h"
+#include "engine/job/job.h"
 
 #include <algorithm>
 #include <thread>

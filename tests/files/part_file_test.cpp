@@ -1,4 +1,4 @@
-#include "client/part_file.h"
+#include "files/part_file.h"
 
 #include "files/unique_fd.h"
 #include "support/sandbox.h"

@@ -2,7 +2,7 @@
 // messages, shared by the window and the terminal front end.
 #pragma once
 
-#include "engine/job.h"
+#include "engine/job/job.h"
 
 #include <cstddef>
 #include <optional>
@@ -44,14 +44,6 @@ struct CheckedInput {
     std::optional<JobInput> input; // nothing when the input is refused
     std::string refusal;           // the message for the user
 };
-
-// Numbers copied out of Japanese documents come in full-width forms and with
-// dashes that a service does not take for "-": full-width ASCII forms
-// (U+FF01..U+FF5E) become ASCII, dash-like characters '-' (so does the long
-// vowel mark, U+30FC and half-width U+FF70, which a Japanese keyboard in kana
-// mode gives for the minus key); everything else, bytes outside well-formed
-// UTF-8 included, stays as it is.
-std::string FoldToAscii(std::string_view text);
 
 // Adds the number that the text of one line gives, if any: the text up to a
 // zero byte, trailing white space (any Unicode white space) removed, leading

@@ -1,0 +1,7 @@
+#include "engine/runner/engine_start.h"
+
+#include "client/fetch.h"
+
+void StartDownloadEngine() {
+    InitHttpClient();
+}
