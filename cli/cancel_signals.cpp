@@ -3,8 +3,6 @@
 #include "engine/job/job.h"
 #include "engine/runner/stop_signals.h"
 
-#include <pthread.h>
-
 #include <atomic>
 
 namespace {
@@ -24,6 +22,8 @@ extern "C" void OnCancelSignal(int signal, siginfo_t* info, void*) {
     g_bCancelRequested = true;
 }
 
+} // namespace
+
 sigset_t CancelSignals() {
     sigset_t set;
     sigemptyset(&set);
@@ -32,8 +32,6 @@ sigset_t CancelSignals() {
     }
     return set;
 }
-
-} // namespace
 
 void InstallCancelHandlers() {
     struct sigaction action {};
@@ -49,13 +47,4 @@ void InstallCancelHandlers() {
 
 int CaughtCancelSignal() {
     return g_nCaughtSignal;
-}
-
-CancelSignalsBlocked::CancelSignalsBlocked() {
-    const sigset_t set = CancelSignals();
-    pthread_sigmask(SIG_BLOCK, &set, &m_previous);
-}
-
-CancelSignalsBlocked::~CancelSignalsBlocked() {
-    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }

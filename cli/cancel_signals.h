@@ -13,15 +13,6 @@ void InstallCancelHandlers();
 // run stays stopped.
 int CaughtCancelSignal();
 
-// Keeps the signals away from the threads started while it lives, so that
+// The stop signals as a set, for a thread to start with them blocked so that
 // they reach the main thread and never interrupt the worker's system calls.
-class CancelSignalsBlocked {
-public:
-    CancelSignalsBlocked();
-    ~CancelSignalsBlocked();
-    CancelSignalsBlocked(const CancelSignalsBlocked&) = delete;
-    CancelSignalsBlocked& operator=(const CancelSignalsBlocked&) = delete;
-
-private:
-    sigset_t m_previous;
-};
+sigset_t CancelSignals();

@@ -5,13 +5,10 @@
 #include "cli/terminal_window.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
-#include "engine/runner/job_end.h"
-#include "engine/runner/job_setup.h"
+#include "engine/runner/running_job.h"
 #include "engine/runner/worker.h"
-#include "files/temp_folder.h"
 
 #include <csignal>
-#include <thread>
 
 namespace {
 
@@ -70,14 +67,8 @@ int WorseExitStatus(int a, int b) {
 
 int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing,
            DocumentService* service) {
-    DownloadJob job;
-    FillDownloadJob(job, input, {&terminal, &terminal, &terminal});
-    job.m_pPacing = pacing;
-    job.m_pDocumentService = service;
-    job.m_pTransferObserver = terminal.DrawsStatus() ? &terminal : nullptr;
-
-    JobTempFolder tempFolder = PrepareJobFolder(job);
-    StartCurrentJob(job);
+    RunningJob job(input, {&terminal, &terminal, &terminal},
+                   {pacing, service, terminal.DrawsStatus() ? &terminal : nullptr, {}});
 
     // The window does this right after starting the worker, knowing that it
     // takes effect before the worker's own updates; here the calls take
@@ -87,16 +78,14 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing,
     terminal.SetProgressRange(1, 100);
     terminal.SetProgressPos(0);
 
-    std::thread worker;
-    {
-        const CancelSignalsBlocked blocked;
-        worker = std::thread(DownloadThreadProc, &job);
-    }
-    worker.join();
+    // The stop signals reach the main thread and never interrupt the
+    // worker's system calls.
+    const sigset_t cancelSignals = CancelSignals();
+    job.Start(&cancelSignals);
+    job.Join();
 
-    g_bDownloading = false;
     terminal.ClearStatusLine();
-    const bool written = WindUpJob(job, tempFolder, [&terminal, &input](const std::string& text) {
+    const bool written = job.WindUp([&terminal, &input](const std::string& text) {
         // Quiet: the end is told only when it is not the normal one.
         if (text == kMsgFinished) {
             terminal.ShowNote(text);
@@ -107,7 +96,5 @@ int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing,
         }
     });
 
-    const int status = ExitStatus(job, terminal, written);
-    ClearCurrentJob();
-    return status;
+    return ExitStatus(job.Job(), terminal, written);
 }

@@ -4,9 +4,7 @@
 
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
-#include "engine/runner/job_setup.h"
-#include "engine/runner/worker.h"
-#include "files/temp_folder.h"
+#include "engine/runner/running_job.h"
 #include "ui/confirm_box.h"
 #include "ui/core_texts.h"
 #include "ui/drop_down_list.h"
@@ -69,19 +67,14 @@ void CMainDlg::StartJob() {
         return;
     }
     m_pJobWindow = std::make_unique<JobWindowBridge>(*this, *m_staticStatus, *m_progress);
-    m_pJob = std::make_unique<DownloadJob>();
-    DownloadJob& job = *m_pJob;
-    FillDownloadJob(job, std::move(*checked.input),
-                    {m_pJobWindow.get(), m_pJobWindow.get(), m_pJobWindow.get()});
-    job.m_arrNumberLines = std::move(lines);
-
-    // Made only where nothing of that name exists yet, so that the end of the
-    // job removes the job's own folder and never one of the user's.
-    m_pTempFolder = std::make_unique<JobTempFolder>(PrepareJobFolder(job));
+    JobExtras extras;
+    extras.numberLines = std::move(lines);
+    m_pWorkerThread = std::make_unique<RunningJob>(
+        std::move(*checked.input),
+        JobWindows{m_pJobWindow.get(), m_pJobWindow.get(), m_pJobWindow.get()}, std::move(extras));
 
     m_btnDownload->setText(tr("Cancel"));
-    StartCurrentJob(job);
-    m_pWorkerThread = std::make_unique<std::thread>(DownloadThreadProc, &job);
+    m_pWorkerThread->Start();
 
     // The worker's own updates wait for this thread, so these come first.
     SetStatusLine(*m_staticStatus, WindowText("Downloading......"));

@@ -1,8 +1,7 @@
 #include "ui/main_dlg.h"
 
 #include "data/kinds.h"
-#include "engine/job/job.h"
-#include "files/temp_folder.h"
+#include "engine/runner/running_job.h"
 #include "settings.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"

@@ -7,12 +7,9 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
-struct DownloadJob;
 struct JobProgress;
 class DropDownList;
-class JobTempFolder;
 class JobWindowBridge;
 class QCloseEvent;
 class QLabel;
@@ -20,6 +17,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
+class RunningJob;
 
 class CMainDlg : public QDialog {
     Q_OBJECT
@@ -50,9 +48,10 @@ public:
     std::string m_strProxyPort;            // text of IDC_PROXY_PORT
     bool m_bUseProxy = false;              // check state of IDC_USE_PROXY
     QIcon m_hIcon;                         // IDR_MAINFRAME
-    // The worker of the job that was last started; joined and released when
-    // the job ends.
-    std::unique_ptr<std::thread> m_pWorkerThread;
+    // The worker of the job that was last started, with the job's record
+    // (g_pJob) and temporary folder, which RunningJob owns together; it lives
+    // from the Download command to the end of the job.
+    std::unique_ptr<RunningJob> m_pWorkerThread;
 
 protected:
     // Escape would end the dialog at once; it asks to close instead, so that
@@ -83,12 +82,9 @@ private:
 
     template <class Control> Control* GetDlgItem(const char* symbol) const;
 
-    // The current job's record (g_pJob), the window operations it reaches
-    // and its temporary folder; they live from the Download command to the
-    // end of the job.
-    std::unique_ptr<DownloadJob> m_pJob;
+    // The window operations that the current job reaches; they live from
+    // the Download command to the end of the job.
     std::unique_ptr<JobWindowBridge> m_pJobWindow;
-    std::unique_ptr<JobTempFolder> m_pTempFolder;
     // Set by EndForTermination: no more boxes, no opened folder.
     bool m_bTerminating = false;
 };

@@ -3,9 +3,7 @@
 #include "ui/main_dlg.h"
 
 #include "engine/job/job.h"
-#include "engine/runner/job_end.h"
-#include "engine/runner/job_setup.h"
-#include "files/temp_folder.h"
+#include "engine/runner/running_job.h"
 #include "ui/confirm_box.h"
 #include "ui/core_texts.h"
 #include "ui/job_events.h"
@@ -49,10 +47,10 @@ void CMainDlg::customEvent(QEvent* event) {
 }
 
 void CMainDlg::OnJobProgress(const JobProgress& values) {
-    if (g_pJob == nullptr || !m_pJob) {
+    if (g_pJob == nullptr || !m_pWorkerThread) {
         return;
     }
-    const DownloadJob& job = *m_pJob;
+    const DownloadJob& job = m_pWorkerThread->Job();
     if (values.m_bSucceeded && !values.m_strPrevNumber.empty()) {
         ColourLine(*m_editPatents, LineOfNumber(job, values.m_nIndex - 1), kSucceededColour);
     }
@@ -62,7 +60,7 @@ void CMainDlg::OnJobProgress(const JobProgress& values) {
 }
 
 void CMainDlg::OnJobFinished() {
-    if (!g_bDownloading || !m_pJob) {
+    if (!g_bDownloading || !m_pWorkerThread) {
         return;
     }
 
@@ -70,11 +68,10 @@ void CMainDlg::OnJobFinished() {
     // later window operation returns at once, so the join cannot deadlock.
     // A worker inside a request sees the cancel flag within about 50 ms.
     m_pJobWindow->Release();
-    m_pWorkerThread->join();
-    m_pWorkerThread.reset();
+    // From its end on, no job runs: g_bDownloading is clear.
+    m_pWorkerThread->Join();
 
     m_btnDownload->setText(tr("Download"));
-    g_bDownloading = false;
 
     SetProgressPosition(*m_progress, 0);
     SetStatusLine(*m_staticStatus, QString());
@@ -82,7 +79,7 @@ void CMainDlg::OnJobFinished() {
     // Temporary folder, closing message, dl.log; a dl.log that cannot be
     // written is reported there, and the steps below still run so that the
     // next job starts clean.
-    WindUpJob(*m_pJob, *m_pTempFolder, [this](const std::string& text) {
+    m_pWorkerThread->WindUp([this](const std::string& text) {
         if (m_bTerminating) {
             std::fprintf(stderr, "%s\n", text.c_str());
         } else {
@@ -91,17 +88,16 @@ void CMainDlg::OnJobFinished() {
     });
 
     if (!g_bCancelRequested && !g_bSessionFailed && !m_bTerminating) {
-        OpenSaveFolder(m_pJob->m_strSaveFolder);
+        OpenSaveFolder(m_pWorkerThread->Job().m_strSaveFolder);
     }
 
-    ClearCurrentJob();
-    m_pJob.reset();
+    // No current job any more; the record and the temporary folder go.
+    m_pWorkerThread.reset();
     m_pJobWindow.reset();
-    m_pTempFolder.reset();
 }
 
 void CMainDlg::EndJobNow() {
-    if (!g_bDownloading || !m_pJob) {
+    if (!g_bDownloading || !m_pWorkerThread) {
         return;
     }
     g_bCancelRequested = true;
@@ -114,7 +110,7 @@ void CMainDlg::EndForTermination() {
 }
 
 void CMainDlg::OnClose(QCloseEvent* event) {
-    if (g_bDownloading && m_pJob) {
+    if (g_bDownloading && m_pWorkerThread) {
         if (!ConfirmBox(this, tr("Confirm to close?"))) {
             event->ignore();
             return;

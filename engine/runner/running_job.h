@@ -1,0 +1,61 @@
+// One job from its record to its end, the one owner of the record, its
+// temporary folder and its worker thread, for both front ends.
+#pragma once
+
+#include "engine/job/job.h"
+#include "engine/runner/job_end.h"
+#include "engine/runner/job_input.h"
+#include "engine/runner/job_setup.h"
+#include "files/temp_folder.h"
+
+#include <signal.h>
+
+#include <thread>
+#include <vector>
+
+class DocumentService;
+class JobPacing;
+class TransferObserver;
+
+// What a front end adds to a job beyond its input and its windows (the
+// record's front-end fields); none of it owned.
+struct JobExtras {
+    JobPacing* pacing = nullptr;
+    DocumentService* service = nullptr;
+    TransferObserver* transferObserver = nullptr;
+    std::vector<int> numberLines; // m_arrNumberLines
+};
+
+class RunningJob {
+public:
+    // Fills the job's record from input, windows and extras, opens its save
+    // folder and makes its temporary folder (PrepareJobFolder), and makes it
+    // the current job (StartCurrentJob); the worker is not started yet.
+    RunningJob(JobInput input, const JobWindows& windows, JobExtras extras = {});
+    // A worker that still runs is asked to stop and waited for; then the job
+    // stops being the current one (ClearCurrentJob). The windows must not
+    // keep the worker waiting by then.
+    ~RunningJob();
+
+    RunningJob(const RunningJob&) = delete;
+    RunningJob& operator=(const RunningJob&) = delete;
+
+    // Starts DownloadThreadProc on the worker thread. blockedSignals, when
+    // given, are blocked on the calling thread while the worker is made, so
+    // that the worker begins with them blocked and they reach the caller.
+    void Start(const sigset_t* blockedSignals = nullptr);
+    // Waits until the worker has ended; from then on no job runs
+    // (g_bDownloading is clear).
+    void Join();
+    // After Join: removes the temporary folder, shows the job's message and
+    // writes dl.log (WindUpJob). Returns whether dl.log was written.
+    bool WindUp(const ShowJobEndMessage& show);
+
+    const DownloadJob& Job() const { return m_job; }
+
+private:
+    // In this order: the temporary folder is made from the filled record.
+    DownloadJob m_job;
+    JobTempFolder m_tempFolder;
+    std::thread m_worker;
+};
