@@ -3,6 +3,7 @@
 #include "client/fetch.h"
 #include "client/result_page.h"
 #include "engine/job/job.h"
+#include "engine/job/job_threads.h"
 #include "engine/job/progress_positions.h"
 
 std::string PdfFilePath(const DownloadJob& job) {
@@ -16,6 +17,7 @@ std::string PdfFilePath(const DownloadJob& job) {
 }
 
 bool DownloadDocument(const std::string& resultUrl) {
+    ExpectJobWorker();
     DownloadJob& job = *g_pJob;
     std::string page;
     if (!FetchUrl("GET", resultUrl, "", page, "", false)) {
@@ -54,6 +56,7 @@ bool DownloadDocument(const std::string& resultUrl) {
 }
 
 bool FetchDocumentPdf(const std::string& viewerUrl) {
+    ExpectJobWorker();
     DownloadJob& job = *g_pJob;
     std::string page;
     if (!FetchUrl("GET", viewerUrl, "", page, "", false)) {

@@ -6,6 +6,7 @@
 #include "client/ops_numbers.h"
 #include "client/ops_pages.h"
 #include "engine/job/job.h"
+#include "engine/job/job_threads.h"
 #include "engine/job/progress_positions.h"
 #include "files/part_file.h"
 #include "files/pdf_join.h"
@@ -30,6 +31,7 @@ bool FailWith(DownloadJob& job, FailureReason reason, std::string message) {
 } // namespace
 
 bool OpsDocumentService::OpenSession() {
+    ExpectJobWorker();
     m_stopsJob = false;
     if (const std::optional<OpsTokenFailure> failure = m_session.EnsureToken()) {
         m_stopsJob = failure->reason == FailureReason::QuotaUsedUp;
@@ -94,6 +96,7 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pages, const std::
 }
 
 bool OpsDocumentService::SaveCurrentNumber() {
+    ExpectJobWorker();
     m_stopsJob = false;
     DownloadJob& job = *g_pJob;
     const OpsNumberResult number = ReadOpsNumber(job.m_strNumber, job.m_strKindCode);

@@ -4,9 +4,11 @@
 #include "client/service_pages.h"
 #include "client/url.h"
 #include "engine/job/job.h"
+#include "engine/job/job_threads.h"
 #include "settings.h"
 
 std::string SearchDocument() {
+    ExpectJobWorker();
     DownloadJob& job = *g_pJob;
     const std::string url =
         std::string("http://") + DocumentHost +

@@ -3,6 +3,7 @@
 #include "client/fetch_messages.h"
 #include "client/retry_after.h"
 #include "engine/job/job.h"
+#include "engine/job/job_threads.h"
 #include "files/whole_pdf.h"
 
 #include <algorithm>
@@ -81,19 +82,24 @@ bool Transfer::WholePdf() const {
     return IsWholePdf(m_head, m_tail);
 }
 
+// The three callbacks run on the thread of the transfer, which during a job
+// must be the worker: they touch the transfer and the job without a lock.
 size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+    ExpectJobWorker();
     auto* transfer = static_cast<Transfer*>(self);
     transfer->Received(size * count);
     return transfer->Header(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 size_t Transfer::OnBody(char* data, size_t size, size_t count, void* self) {
+    ExpectJobWorker();
     auto* transfer = static_cast<Transfer*>(self);
     transfer->Received(size * count);
     return transfer->Body(data, size * count) ? size * count : 0;
 }
 
 int Transfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    ExpectJobWorker();
     // Also called at every short wait of Perform while nothing arrives,
     // so a cancel ends a request that is blocked connecting or waiting
     // for data, and the time limits of our own are kept.

@@ -8,6 +8,7 @@
 #include "ui/confirm_box.h"
 #include "ui/core_texts.h"
 #include "ui/drop_down_list.h"
+#include "ui/gui_thread.h"
 #include "ui/job_window_bridge.h"
 #include "ui/message_box.h"
 #include "ui/progress_position.h"
@@ -40,6 +41,7 @@ void CMainDlg::OnDownload() {
 }
 
 void CMainDlg::CancelJob() {
+    ExpectGuiThread();
     // The box leaves the event loop running, so the job may end before the
     // answer; an OK then must not reach the next job.
     if (ConfirmBox(this, tr("Confirm to cancel?")) && g_bDownloading) {
@@ -48,6 +50,7 @@ void CMainDlg::CancelJob() {
 }
 
 void CMainDlg::StartJob() {
+    ExpectGuiThread();
     UpdateData(true);
 
     EnteredInput entered;

@@ -1,6 +1,7 @@
 #include "ui/job_window_bridge.h"
 
 #include "ui/core_texts.h"
+#include "ui/gui_thread.h"
 #include "ui/job_events.h"
 #include "ui/message_box.h"
 #include "ui/progress_position.h"
@@ -31,13 +32,16 @@ struct JobWindowBridge::State {
 
 JobWindowBridge::JobWindowBridge(QWidget& window, QLabel& status, QProgressBar& progress)
     : m_window(window), m_status(status), m_progress(progress), m_state(std::make_shared<State>()) {
+    ExpectGuiThread();
 }
 
 JobWindowBridge::~JobWindowBridge() {
+    ExpectGuiThread();
     Release();
 }
 
 void JobWindowBridge::Release() {
+    ExpectGuiThread();
     {
         const std::lock_guard lock(m_state->mutex);
         m_state->released = true;
@@ -49,6 +53,7 @@ void JobWindowBridge::Release() {
 }
 
 void JobWindowBridge::RunOnGuiThread(std::function<void()> operation) {
+    ExpectOffGuiThread();
     std::unique_lock lock(m_state->mutex);
     if (m_state->released) {
         return;

@@ -1,6 +1,7 @@
 // The window operations of a running job, carried out on the GUI thread for
 // the worker. Every operation comes from the worker thread; the constructor,
-// Release and the destructor run on the GUI thread.
+// Release and the destructor run on the GUI thread. Each call checks that it
+// runs on its thread (ui/gui_thread.h).
 #pragma once
 
 #include "engine/job/job_window.h"

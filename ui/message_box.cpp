@@ -1,5 +1,6 @@
 #include "ui/message_box.h"
 
+#include "ui/gui_thread.h"
 #include "ui/no_maximise.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@ MessageBoxHook& Hook() {
 } // namespace
 
 QMessageBox::StandardButton RunMessageBox(QMessageBox& box) {
+    // The worker's boxes too: the bridge shows them here for it.
+    ExpectGuiThread();
     // A number or a page's text may hold markup; the user sees it as typed.
     box.setTextFormat(Qt::PlainText);
     KeepFromMaximising(box);

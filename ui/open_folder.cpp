@@ -1,6 +1,7 @@
 #include "ui/open_folder.h"
 
 #include "ui/desktop_open.h"
+#include "ui/gui_thread.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,6 +19,7 @@ FolderOpenerHook& Hook() {
 } // namespace
 
 void OpenSaveFolder(const std::string& folder) {
+    ExpectGuiThread();
     QString path = QFile::decodeName(QByteArray::fromStdString(folder));
     // The file manager does not share our current folder.
     if (QDir::isRelativePath(path)) {

@@ -6,6 +6,7 @@
 #include "engine/runner/running_job.h"
 #include "ui/confirm_box.h"
 #include "ui/core_texts.h"
+#include "ui/gui_thread.h"
 #include "ui/job_events.h"
 #include "ui/job_window_bridge.h"
 #include "ui/line_colour.h"
@@ -47,6 +48,7 @@ void CMainDlg::customEvent(QEvent* event) {
 }
 
 void CMainDlg::OnJobProgress(const JobProgress& values) {
+    ExpectGuiThread();
     if (g_pJob == nullptr || !m_pWorkerThread) {
         return;
     }
@@ -60,6 +62,7 @@ void CMainDlg::OnJobProgress(const JobProgress& values) {
 }
 
 void CMainDlg::OnJobFinished() {
+    ExpectGuiThread();
     if (!g_bDownloading || !m_pWorkerThread) {
         return;
     }
@@ -97,6 +100,7 @@ void CMainDlg::OnJobFinished() {
 }
 
 void CMainDlg::EndJobNow() {
+    ExpectGuiThread();
     if (!g_bDownloading || !m_pWorkerThread) {
         return;
     }

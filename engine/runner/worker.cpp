@@ -6,6 +6,7 @@
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
 #include "engine/job/job_pacing.h"
+#include "engine/job/job_threads.h"
 #include "engine/job/progress_positions.h"
 #include "engine/job/result_log.h"
 
@@ -68,6 +69,7 @@ void ShowFailure(const DownloadJob& job) {
 } // namespace
 
 unsigned DownloadThreadProc(DownloadJob* job) {
+    const JobWorkerScope worker;
     if (!OpenSession(*job)) {
         g_bSessionFailed = true;
         PostJobNotify(*job, WM_JOB_FINISHED);

@@ -10,6 +10,6 @@ inline constexpr char kMsgFinished[] = "Downloading finished.";
 // job in order, appending one result line per number to g_strResultLog; with
 // the job's own service (m_pDocumentService) set, that service opens the
 // session and fetches each number instead. Talks to the window only through
-// the job's window fields; the job must be g_pJob. Returns 0 whatever
-// happened.
+// the job's window fields; the job must be g_pJob. While it runs, the calling
+// thread is the job's worker (ExpectJobWorker). Returns 0 whatever happened.
 unsigned DownloadThreadProc(DownloadJob* job);

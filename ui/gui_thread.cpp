@@ -1,0 +1,27 @@
+#include "ui/gui_thread.h"
+
+#include "engine/job/job_threads.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+bool OnGuiThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+} // namespace
+
+void ExpectGuiThread(const std::source_location& where) {
+    if (!OnGuiThread()) {
+        BreakThreadRule("only the GUI thread may call this", where);
+    }
+}
+
+void ExpectOffGuiThread(const std::source_location& where) {
+    if (OnGuiThread()) {
+        BreakThreadRule("the GUI thread must not call this: it would wait for itself", where);
+    }
+}
