@@ -11,6 +11,7 @@
 #include <string>
 
 class QLabel;
+class QObject;
 class QProgressBar;
 class QWidget;
 
@@ -42,15 +43,18 @@ public:
 
 private:
     struct State;
+    using Operation = std::function<void(State& state)>;
 
     // Queues operation for the GUI thread and waits until it has run there
     // or the bridge has been released.
-    void RunOnGuiThread(std::function<void()> operation);
+    void RunOnGuiThread(Operation operation);
 
     QWidget& m_window;
     QLabel& m_status;
     QProgressBar& m_progress;
-    // Shared with the operations still queued or running on the GUI thread,
-    // which may outlive the bridge once it has been released.
+    // Shared with the receiver of the hand-overs on the GUI thread, which may
+    // outlive the bridge once it has been released.
     std::shared_ptr<State> m_state;
+    // A child of the window; deleted later than the bridge.
+    QObject* m_receiver = nullptr;
 };
