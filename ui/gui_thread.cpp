@@ -14,14 +14,15 @@ bool OnGuiThread() {
 
 } // namespace
 
-void ExpectGuiThread(const std::source_location& where) {
+void ExpectGuiThread(const char* function, const char* file, int line) {
     if (!OnGuiThread()) {
-        BreakThreadRule("only the GUI thread may call this", where);
+        BreakThreadRule("only the GUI thread may call this", function, file, line);
     }
 }
 
-void ExpectOffGuiThread(const std::source_location& where) {
+void ExpectOffGuiThread(const char* function, const char* file, int line) {
     if (OnGuiThread()) {
-        BreakThreadRule("the GUI thread must not call this: it would wait for itself", where);
+        BreakThreadRule("the GUI thread must not call this: it would wait for itself", function,
+                        file, line);
     }
 }

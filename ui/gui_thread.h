@@ -2,12 +2,12 @@
 // active in every build as the job's own are (engine/job/job_threads.h).
 #pragma once
 
-#include <source_location>
-
 // Ends the program unless called on the GUI thread, the one that made the
 // application object: only it may touch the widgets or end a job.
-void ExpectGuiThread(const std::source_location& where = std::source_location::current());
+void ExpectGuiThread(const char* function = __builtin_FUNCTION(),
+                     const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // Ends the program when called on the GUI thread: the call waits for that
 // thread, which would then wait for itself.
-void ExpectOffGuiThread(const std::source_location& where = std::source_location::current());
+void ExpectOffGuiThread(const char* function = __builtin_FUNCTION(),
+                        const char* file = __builtin_FILE(), int line = __builtin_LINE());

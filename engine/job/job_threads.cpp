@@ -13,9 +13,8 @@ std::atomic<std::thread::id> s_jobWorker;
 
 } // namespace
 
-void BreakThreadRule(const char* rule, const std::source_location& where) {
-    std::fprintf(stderr, "%s:%u: %s: thread rule broken: %s\n", where.file_name(),
-                 static_cast<unsigned>(where.line()), where.function_name(), rule);
+void BreakThreadRule(const char* rule, const char* function, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: %s: thread rule broken: %s\n", file, line, function, rule);
     std::abort();
 }
 
@@ -27,9 +26,10 @@ JobWorkerScope::~JobWorkerScope() {
     s_jobWorker = std::thread::id();
 }
 
-void ExpectJobWorker(const std::source_location& where) {
+void ExpectJobWorker(const char* function, const char* file, int line) {
     const std::thread::id worker = s_jobWorker;
     if (worker != std::thread::id() && worker != std::this_thread::get_id()) {
-        BreakThreadRule("only the job's worker thread may call this while the job runs", where);
+        BreakThreadRule("only the job's worker thread may call this while the job runs", function,
+                        file, line);
     }
 }

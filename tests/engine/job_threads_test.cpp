@@ -28,8 +28,9 @@ TEST_F(JobThreadsDeathTest, ACallOffTheWorkerWhileItRunsEndsTheProgramNamingTheR
             done.set_value();
             worker.join();
         },
-        "JobThreadsDeathTest.*thread rule broken: only the job's worker thread may call this while "
-        "the job runs");
+        "job_threads_test.cpp:[0-9]+: TestBody: thread rule broken: only the job's worker thread "
+        "may "
+        "call this while the job runs");
 }
 
 TEST(JobThreads, OnceTheWorkerHasEndedAnyThreadMayCallAgain) {

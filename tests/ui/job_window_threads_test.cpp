@@ -40,7 +40,8 @@ TEST_F(JobWindowThreadsDeathTest, AWindowOperationOnTheGuiThreadEndsTheProgram) 
             JobWindowBridge bridge(controls.window, controls.status, controls.progress);
             bridge.SetStatusText("Downloading......");
         },
-        "JobWindowBridge::RunOnGuiThread.*thread rule broken: the GUI thread must not call this");
+        "job_window_bridge.cpp:[0-9]+: RunOnGuiThread: thread rule broken: the GUI thread must not "
+        "call this");
 }
 
 TEST_F(JobWindowThreadsDeathTest, ABridgeMadeOffTheGuiThreadEndsTheProgram) {
@@ -52,7 +53,9 @@ TEST_F(JobWindowThreadsDeathTest, ABridgeMadeOffTheGuiThreadEndsTheProgram) {
                 const JobWindowBridge bridge(controls.window, controls.status, controls.progress);
             }).join();
         },
-        "JobWindowBridge::JobWindowBridge.*thread rule broken: only the GUI thread may call this");
+        "job_window_bridge.cpp:[0-9]+: JobWindowBridge: thread rule broken: only the GUI thread "
+        "may "
+        "call this");
 }
 
 } // namespace
