@@ -44,4 +44,18 @@ struct DialogTemplate {
     int cx;              // client area, dialog units
     int cy;
     std::span<const DialogControl> controls;
+
+    // The symbol (objectName) of the control with controlId; null for an ID
+    // the template lacks and for IDC_STATIC, which many controls share.
+    constexpr const char* Symbol(int controlId) const {
+        if (controlId == -1) {
+            return nullptr;
+        }
+        for (const DialogControl& control : controls) {
+            if (control.id == controlId) {
+                return control.symbol;
+            }
+        }
+        return nullptr;
+    }
 };
