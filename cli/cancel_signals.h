@@ -23,5 +23,5 @@ public:
     CancelSignalsBlocked& operator=(const CancelSignalsBlocked&) = delete;
 
 private:
-    sigset_t m_previous;
+    sigset_t m_previous{};
 };

@@ -29,10 +29,10 @@ struct DialogRect {
 };
 
 struct DialogControl {
-    int id;
-    const char* symbol; // becomes the widget's objectName
-    ControlKind kind;
-    const char* text; // English; shown translated in the template's context
+    int id = 0;
+    const char* symbol = nullptr; // becomes the widget's objectName
+    ControlKind kind{};
+    const char* text = nullptr; // English; shown translated in the template's context
     DialogRect rect;
     bool disabled = false; // WS_DISABLED
 };
