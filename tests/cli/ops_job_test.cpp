@@ -175,7 +175,9 @@ TEST_P(OpsJobTest, JobAgainstTheStandin) {
     OpsStandinServer& standin = own ? *own : *s_standin;
     standin.ClearRequests();
     const std::string port = std::to_string(standin.Port());
-    const std::string closed = std::to_string(ClosedPort());
+    const LoopbackPort closedPort = ClosedPort();
+    ASSERT_NE(closedPort.number, 0) << closedPort.why;
+    const std::string closed = std::to_string(closedPort.number);
 
     CliSetup setup;
     setup.args = {"--service", "ops", "--ops-url", standin.BaseUrl(), "-s", m_box.Path()};

@@ -82,7 +82,9 @@ TEST_F(JobEndTest, TwoJobsAppendTheirOwnLinesToDlLogInOrder) {
 }
 
 TEST_F(JobEndTest, AFailedSessionAddsNothingButCreatesDlLog) {
-    Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(ClosedPort());
+    const LoopbackPort closed = ClosedPort();
+    ASSERT_NE(closed.number, 0) << closed.why;
+    Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(closed.number);
 
     EXPECT_EQ(RunWholeJob({"1", "2", "3"}), "");
 

@@ -436,7 +436,9 @@ TEST_P(FaultMatrixTest, JobMeetsTheFault) {
         Job().m_strProxy = m_ownStandin->ProxyList();
     }
     if (row.setting == Setting::ClosedProxy) {
-        Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(ClosedPort());
+        const LoopbackPort closed = ClosedPort();
+        ASSERT_NE(closed.number, 0) << closed.why;
+        Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(closed.number);
     }
 
     const auto removeSaveFolder = [saveFolder] { std::filesystem::remove_all(saveFolder); };

@@ -5,6 +5,7 @@
 #include "engine/job/job.h"
 #include "job_window_test.h"
 #include "support/read_only_folder.h"
+#include "support/whole_file.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_dlg.h"
 
@@ -90,7 +91,8 @@ void DownloadCommandTest::refusals() {
     QFETCH(QString, server);
     QFETCH(QString, port);
     QFETCH(QString, message);
-    Sandbox::WriteFile(m_sandbox->File("a-file"), "x");
+    const std::string notWritten = WriteWholeFile(m_sandbox->File("a-file"), "x");
+    QVERIFY2(notWritten.empty(), notWritten.c_str());
     QVERIFY(::mkdir(m_sandbox->File("\xE7\x89\xB9\xE8\xA8\xB1").c_str(), 0777) == 0);
     const ReadOnlyFolder readOnly(m_sandbox->File("read-only"));
     if (folder == S("read-only") && !readOnly.Made()) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shown_box.h"
-#include "support/sandbox.h"
+#include "support/scratch_folder.h"
 #include "support/standin.h"
 
 #include <QMessageBox>
@@ -61,12 +61,9 @@ protected:
     // dl.log's lines without their time stamps; a line without a stamp reads
     // "<no stamp>", text after the last CR LF "<no line end>".
     QStringList DlLogLines() const;
-    static std::string ReadAll(const std::string& path);
-    // A port on 127.0.0.1 that nothing listens on.
-    static int ClosedPort();
 
     std::unique_ptr<StandinServer> m_standin;
-    std::unique_ptr<Sandbox> m_sandbox;
+    std::unique_ptr<ScratchFolder> m_sandbox;
     std::unique_ptr<CMainDlg> m_dlg;
     // Answers each box; every box is answered OK unless a test says else.
     std::function<QMessageBox::StandardButton(QMessageBox& box)> m_answer;

@@ -12,6 +12,7 @@
 #include "engine/runner/worker.h"
 #include "job_window_test.h"
 #include "settings.h"
+#include "support/closed_port.h"
 #include "ui/about_dlg.h"
 #include "ui/browse_folder.h"
 #include "ui/core_texts.h"
@@ -457,7 +458,9 @@ void WindowTextsTest::cancelAndClose() {
 
 void WindowTextsTest::sessionFailure() {
     EnterJob(S("2000-123456"));
-    EnterProxy(S("127.0.0.1"), QString::number(ClosedPort()));
+    const LoopbackPort closed = ClosedPort();
+    QVERIFY2(closed.number != 0, closed.why.c_str());
+    EnterProxy(S("127.0.0.1"), QString::number(closed.number));
     PressDownload();
     QVERIFY(WaitForJobEnd());
     QCOMPARE(BoxTexts(), QStringList{In({" Failed to connect, please check the network.",
