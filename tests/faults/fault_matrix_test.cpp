@@ -18,6 +18,7 @@
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
 #include "support/loopback_listener.h"
+#include "support/path_checks.h"
 #include "support/scoped_fetch_limits.h"
 #include "tools/standin/pdf_body.h"
 
@@ -346,11 +347,6 @@ const FaultRow kRows[] = {
      .end = kCancelled,
      .cancelled = true},
 };
-
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
 
 // What dl.log holds before the job: one line of an earlier job, or as many
 // as take it up to the disk's limit.

@@ -8,6 +8,7 @@
 #include "support/whole_file.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_dlg.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -15,10 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // count numbers "N1" ... with a blank line after each.
 QString NumbersWithBlankLines(int count) {

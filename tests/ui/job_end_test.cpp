@@ -8,6 +8,7 @@
 #include "support/closed_port.h"
 #include "support/whole_file.h"
 #include "ui/main_dlg.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -18,10 +19,6 @@
 #include <thread>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Closing during a job must not wait for a stalled request (the stand-in
 // holds one for two minutes) or a worker that waits for the window.

@@ -3,6 +3,7 @@
 #include "client/fetch.h"
 #include "job_window_test.h"
 #include "ui/main_dlg.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -15,10 +16,6 @@ private slots:
 };
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // What the user reads in a box: the text of its label and how the label
 // takes it.

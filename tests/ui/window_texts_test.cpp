@@ -22,6 +22,7 @@
 #include "ui/message_box.h"
 #include "ui/notify_label.h"
 #include "ui/translations.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -31,10 +32,6 @@
 #include <optional>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The language this run expects, read apart from the program's own reading.
 bool Japanese() {
