@@ -4,6 +4,7 @@
 #include "engine/job/job.h"
 #include "engine/job/result_log.h"
 #include "support/closed_port.h"
+#include "support/stamped_lines.h"
 #include "support/whole_file.h"
 #include "ui/job_events.h"
 #include "ui/main_app.h"
@@ -176,16 +177,14 @@ std::string JobWindowTest::DlLogPath() const {
 }
 
 QStringList JobWindowTest::DlLogLines() const {
-    static const QRegularExpression stamp(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
-    const QString text = QString::fromStdString(ReadWholeFile(DlLogPath()).value_or(std::string()));
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    const QString rest = lines.takeLast();
-    for (QString& line : lines) {
-        line = stamp.match(line).hasMatch() ? line.mid(20) : QStringLiteral("<no stamp>");
+    const StampedLines log = SplitStampedLines(ReadWholeFile(DlLogPath()).value_or(std::string()));
+    QStringList lines;
+    for (const std::string& text : log.texts) {
+        lines << QString::fromStdString(text);
     }
-    if (!rest.isEmpty()) {
-        lines << QStringLiteral("<no line end>");
+    // After the lines, so that the comparison that reads them shows it.
+    for (const std::string& fault : log.faults) {
+        lines << QStringLiteral("<%1>").arg(QString::fromStdString(fault));
     }
     return lines;
 }

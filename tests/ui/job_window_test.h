@@ -58,8 +58,9 @@ protected:
 
     QString Folder() const;
     std::string DlLogPath() const;
-    // dl.log's lines without their time stamps; a line without a stamp reads
-    // "<no stamp>", text after the last CR LF "<no line end>".
+    // dl.log's lines without their time stamps and line ends (none when there
+    // is no dl.log), then "<what>" for each fault of the text: a line without
+    // a stamp, a stray line break, text after the last CR LF.
     QStringList DlLogLines() const;
 
     std::unique_ptr<StandinServer> m_standin;
