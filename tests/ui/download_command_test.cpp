@@ -3,7 +3,7 @@
 // branch with its confirmation.
 #include "client/fetch.h"
 #include "engine/job/job.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 #include "support/read_only_folder.h"
 #include "support/whole_file.h"
 #include "ui/drop_down_list.h"

@@ -4,7 +4,7 @@
 // the window while the worker is in each of the states it can be in.
 #include "client/fetch.h"
 #include "engine/job/job.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 #include "support/closed_port.h"
 #include "support/whole_file.h"
 #include "ui/main_dlg.h"

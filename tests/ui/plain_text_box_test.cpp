@@ -1,7 +1,7 @@
 // Every message box of the real window shows its text as typed: a number
 // that holds markup is never rendered as rich text.
 #include "client/fetch.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 #include "ui/main_dlg.h"
 #include "utf8_text.h"
 

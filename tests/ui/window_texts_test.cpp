@@ -10,7 +10,7 @@
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
 #include "engine/runner/worker.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 #include "settings.h"
 #include "support/closed_port.h"
 #include "ui/about_dlg.h"

@@ -1,4 +1,4 @@
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 
 #include "client/fetch.h"
 #include "engine/job/job.h"
