@@ -10,6 +10,7 @@
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"
 #include "ui/resource.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -17,10 +18,6 @@
 #include <memory>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 template <class Control> Control* Find(const QWidget& dialog, const char* symbol) {
     return dialog.findChild<Control*>(S(symbol), Qt::FindDirectChildrenOnly);
