@@ -18,6 +18,7 @@ quietly() {
 # the preset default, any other folder as a RelWithDebInfo build with Ninja.
 build_programs() {
     if [ -z "$build" ]; then
+        # shellcheck disable=SC2154 # root: the source tree, set by the sourcing script
         build="$root/build"
         [ -f "$build/CMakeCache.txt" ] || (cd "$root" && quietly cmake --preset default)
     else

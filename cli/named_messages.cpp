@@ -31,7 +31,7 @@ std::string SaveFolderOf(const CliOptions& options) {
 std::string RefusalLine(const std::string& refusal, const std::string& saveFolder) {
     for (const std::string_view folderRefusal : kFolderRefusals) {
         if (refusal == folderRefusal) {
-            return kProgram + saveFolder + ": " + refusal;
+            return std::string(kProgram).append(saveFolder).append(": ").append(refusal);
         }
     }
     return refusal;

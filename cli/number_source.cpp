@@ -18,7 +18,7 @@ namespace {
 // bytes hold them in any encoding of the platform, so no more of a line is
 // kept, however long it is.
 constexpr std::size_t kKeptLineBytes = 4 * kMaxLineChars;
-constexpr std::size_t kReadBytes = 64 * 1024;
+constexpr std::size_t kReadBytes = std::size_t{64} * 1024;
 // While the file gives nothing, a stop is looked for this often.
 constexpr int kStopCheckMs = 100;
 

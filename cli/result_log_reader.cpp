@@ -17,7 +17,7 @@ constexpr std::size_t kStampLength = 20;
 // Stamp, the longest number a job holds in any encoding, the longest outcome.
 constexpr std::size_t kMaxLineBytes =
     kStampLength + 4 * kMaxLineChars + sizeof kOutcomeCancelled - 1;
-constexpr std::size_t kReadBytes = 64 * 1024;
+constexpr std::size_t kReadBytes = std::size_t{64} * 1024;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

@@ -37,4 +37,5 @@ as_user() {
 echo "== The core tests as user $user (uid $uid)"
 as_user cmake --preset default -DQUILLMERE_BUILD_UI=OFF >/dev/null
 as_user cmake --build --preset default -j "$jobs"
-as_user ctest --preset default -R '^core\.' -j "$jobs"
+# The core's test programs; its shell-script checks run once, with the rest.
+as_user ctest --preset default -L core -LE script -j "$jobs"

@@ -4,6 +4,7 @@
 #include "ui/dialog_builder.h"
 #include "ui/dialog_templates.h"
 #include "ui/no_maximise.h"
+#include "ui/resource.h"
 
 #include <QPushButton>
 
@@ -13,7 +14,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     KeepFromMaximising(*this);
     const QIcon icon = LoadAppIcon();
     setWindowIcon(icon);
-    BuildDialog(*this, AboutDialogTemplate(), icon);
-    auto* ok = findChild<QPushButton*>(QStringLiteral("IDOK"));
+    const DialogTemplate& dialogTemplate = FindDialogTemplate(IDD_ABOUTBOX);
+    BuildDialog(*this, dialogTemplate, icon);
+    auto* ok = findChild<QPushButton*>(QString::fromLatin1(dialogTemplate.Symbol(IDOK)));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -87,7 +87,7 @@ QString WindowText(const std::string& coreText) {
     if (exact != std::end(kTexts)) {
         return QCoreApplication::translate(kMessageContext, *exact);
     }
-    const QString text = QString::fromStdString(coreText);
+    QString text = QString::fromStdString(coreText);
     for (const char* pattern : kPatterns) {
         const QRegularExpressionMatch match = ExpressionOf(QString::fromUtf8(pattern)).match(text);
         if (!match.hasMatch()) {

@@ -29,10 +29,10 @@ struct DialogRect {
 };
 
 struct DialogControl {
-    int id;
-    const char* symbol; // becomes the widget's objectName
-    ControlKind kind;
-    const char* text; // English; shown translated in the template's context
+    int id = 0;
+    const char* symbol = nullptr; // becomes the widget's objectName
+    ControlKind kind{};
+    const char* text = nullptr; // English; shown translated in the template's context
     DialogRect rect;
     bool disabled = false; // WS_DISABLED
 };
@@ -44,4 +44,18 @@ struct DialogTemplate {
     int cx;              // client area, dialog units
     int cy;
     std::span<const DialogControl> controls;
+
+    // The symbol (objectName) of the control with controlId; null for an ID
+    // the template lacks and for IDC_STATIC, which many controls share.
+    constexpr const char* Symbol(int controlId) const {
+        if (controlId == -1) {
+            return nullptr;
+        }
+        for (const DialogControl& control : controls) {
+            if (control.id == controlId) {
+                return control.symbol;
+            }
+        }
+        return nullptr;
+    }
 };

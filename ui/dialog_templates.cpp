@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <initializer_list>
+
 namespace {
 
 using enum ControlKind;
@@ -75,10 +77,11 @@ constexpr DialogTemplate kAboutDialog{IDD_ABOUTBOX, "CAboutDlg", ProductTitle,
 
 } // namespace
 
-const DialogTemplate& MainDialogTemplate() {
-    return kMainDialog;
-}
-
-const DialogTemplate& AboutDialogTemplate() {
-    return kAboutDialog;
+const DialogTemplate& FindDialogTemplate(int id) {
+    for (const DialogTemplate* dialogTemplate : {&kMainDialog, &kAboutDialog}) {
+        if (dialogTemplate->id == id) {
+            return *dialogTemplate;
+        }
+    }
+    qFatal("no dialog template %d", id);
 }

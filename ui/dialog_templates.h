@@ -1,7 +1,8 @@
-// The program's two dialog templates.
+// The program's two dialog templates, found by their resource IDs.
 #pragma once
 
 #include "ui/dialog_template.h"
 
-const DialogTemplate& MainDialogTemplate();  // IDD_MAIN_DIALOG
-const DialogTemplate& AboutDialogTemplate(); // IDD_ABOUTBOX
+// The template of IDD_MAIN_DIALOG or IDD_ABOUTBOX; any other ID is a fault of
+// the caller, which ends the program.
+const DialogTemplate& FindDialogTemplate(int id);

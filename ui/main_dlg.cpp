@@ -40,14 +40,14 @@ QString FromStd(const std::string& text) {
 
 // What a screen reader calls the controls that have a label beside them (the
 // label's text), and the status line and progress bar. Nothing drawn changes.
-constexpr std::pair<const char*, const char*> kAccessibleNames[] = {
-    {"IDC_TYPE", "Type"},
-    {"IDC_PATENTS", "Patents"},
-    {"IDC_SAVE_FOLDER", "Save to"},
-    {"IDC_PROXY_SERVER", "Server IP"},
-    {"IDC_PROXY_PORT", "Port"},
-    {"IDC_PROGRESS", QT_TRANSLATE_NOOP("CMainDlg", "Progress")},
-    {"IDC_STATUS", QT_TRANSLATE_NOOP("CMainDlg", "Status")},
+constexpr std::pair<int, const char*> kAccessibleNames[] = {
+    {IDC_TYPE, "Type"},
+    {IDC_PATENTS, "Patents"},
+    {IDC_SAVE_FOLDER, "Save to"},
+    {IDC_PROXY_SERVER, "Server IP"},
+    {IDC_PROXY_PORT, "Port"},
+    {IDC_PROGRESS, QT_TRANSLATE_NOOP("CMainDlg", "Progress")},
+    {IDC_STATUS, QT_TRANSLATE_NOOP("CMainDlg", "Status")},
 };
 
 QLabel* LabelWithText(const QWidget& dialog, const QString& text) {
@@ -61,7 +61,10 @@ QLabel* LabelWithText(const QWidget& dialog, const QString& text) {
 
 } // namespace
 
-template <class Control> Control* CMainDlg::GetDlgItem(const char* symbol) const {
+template <class Control> Control* CMainDlg::GetDlgItem(int controlId) const {
+    // The template names the control; its symbol is the widget's objectName.
+    const char* symbol = FindDialogTemplate(IDD_MAIN_DIALOG).Symbol(controlId);
+    Q_ASSERT(symbol != nullptr);
     return findChild<Control*>(QString::fromLatin1(symbol), Qt::FindDirectChildrenOnly);
 }
 
@@ -72,24 +75,22 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(LoadAppIcon()) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     KeepFromMaximising(*this);
-    BuildDialog(*this, MainDialogTemplate(), m_hIcon);
+    BuildDialog(*this, FindDialogTemplate(IDD_MAIN_DIALOG), m_hIcon);
 
-    m_staticHelp = GetDlgItem<NotifyLabel>("IDC_HELP_LINK");
-    m_btnDownload = GetDlgItem<QPushButton>("IDOK");
-    m_progress = GetDlgItem<QProgressBar>("IDC_PROGRESS");
-    m_staticStatus = GetDlgItem<QLabel>("IDC_STATUS");
-    m_editPatents = GetDlgItem<QTextEdit>("IDC_PATENTS");
-    m_comboType = GetDlgItem<DropDownList>("IDC_TYPE");
-    m_editSaveFolder = GetDlgItem<QLineEdit>("IDC_SAVE_FOLDER");
+    m_staticHelp = GetDlgItem<NotifyLabel>(IDC_HELP_LINK);
+    m_btnDownload = GetDlgItem<QPushButton>(IDOK);
+    m_progress = GetDlgItem<QProgressBar>(IDC_PROGRESS);
+    m_staticStatus = GetDlgItem<QLabel>(IDC_STATUS);
+    m_editPatents = GetDlgItem<QTextEdit>(IDC_PATENTS);
+    m_comboType = GetDlgItem<DropDownList>(IDC_TYPE);
+    m_editSaveFolder = GetDlgItem<QLineEdit>(IDC_SAVE_FOLDER);
 
     connect(m_btnDownload, &QPushButton::clicked, this, &CMainDlg::OnDownload);
-    connect(GetDlgItem<QPushButton>("IDC_CLOSE_BUTTON"), &QPushButton::clicked, this,
+    connect(GetDlgItem<QPushButton>(IDC_CLOSE_BUTTON), &QPushButton::clicked, this,
             &CMainDlg::OnCloseButton);
-    connect(GetDlgItem<QPushButton>("IDC_BROWSE"), &QPushButton::clicked, this,
-            &CMainDlg::OnBrowse);
-    connect(GetDlgItem<QCheckBox>("IDC_USE_PROXY"), &QCheckBox::clicked, this,
-            &CMainDlg::OnUseProxy);
-    connect(GetDlgItem<NotifyLabel>("IDC_HELP_LINK"), &NotifyLabel::clicked, this,
+    connect(GetDlgItem<QPushButton>(IDC_BROWSE), &QPushButton::clicked, this, &CMainDlg::OnBrowse);
+    connect(GetDlgItem<QCheckBox>(IDC_USE_PROXY), &QCheckBox::clicked, this, &CMainDlg::OnUseProxy);
+    connect(GetDlgItem<NotifyLabel>(IDC_HELP_LINK), &NotifyLabel::clicked, this,
             &CMainDlg::OnHelpLink);
     connect(m_comboType, &DropDownList::aboutToDropDown, this, &CMainDlg::OnDropdownType);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
@@ -131,8 +132,8 @@ void CMainDlg::OnInitDialog() {
     m_staticHelp->setPalette(blue);
     m_staticHelp->setCursor(Qt::PointingHandCursor);
 
-    for (const auto& [symbol, name] : kAccessibleNames) {
-        QWidget* control = GetDlgItem<QWidget>(symbol);
+    for (const auto& [controlId, name] : kAccessibleNames) {
+        QWidget* control = GetDlgItem<QWidget>(controlId);
         const QString translated = tr(name);
         control->setAccessibleName(translated);
         // The label relation too: on Linux a screen reader names a combo box
@@ -146,9 +147,9 @@ void CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::UpdateData(bool save) {
-    auto* useProxy = GetDlgItem<QCheckBox>("IDC_USE_PROXY");
-    auto* server = GetDlgItem<QLineEdit>("IDC_PROXY_SERVER");
-    auto* port = GetDlgItem<QLineEdit>("IDC_PROXY_PORT");
+    auto* useProxy = GetDlgItem<QCheckBox>(IDC_USE_PROXY);
+    auto* server = GetDlgItem<QLineEdit>(IDC_PROXY_SERVER);
+    auto* port = GetDlgItem<QLineEdit>(IDC_PROXY_PORT);
     if (save) {
         m_strProxyServer = server->text().toStdString();
         m_strProxyPort = port->text().toStdString();
@@ -186,8 +187,8 @@ void CMainDlg::OnBrowse() {
 
 void CMainDlg::OnUseProxy() {
     UpdateData(true);
-    GetDlgItem<QLineEdit>("IDC_PROXY_SERVER")->setEnabled(m_bUseProxy);
-    GetDlgItem<QLineEdit>("IDC_PROXY_PORT")->setEnabled(m_bUseProxy);
+    GetDlgItem<QLineEdit>(IDC_PROXY_SERVER)->setEnabled(m_bUseProxy);
+    GetDlgItem<QLineEdit>(IDC_PROXY_PORT)->setEnabled(m_bUseProxy);
 }
 
 void CMainDlg::OnHelpLink() {

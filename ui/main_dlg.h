@@ -1,5 +1,10 @@
 // The main window: the numbers, the kind, the save folder, the proxy, and the
 // Download button, with a progress bar and status line below them.
+//
+// The class spans three files: main_dlg.cpp (the controls and the window's
+// own commands), download_command.cpp (the Download command: a job started or
+// cancelled) and window_job_end.cpp (the window's side of a running job: the
+// lines' colours, the end of the job, closing while a job runs).
 #pragma once
 
 #include <QDialog>
@@ -80,7 +85,8 @@ private:
     // Ends the running job at once, whatever the worker is doing.
     void EndJobNow();
 
-    template <class Control> Control* GetDlgItem(const char* symbol) const;
+    // The control of the main dialog's template with controlId (IDC_...).
+    template <class Control> Control* GetDlgItem(int controlId) const;
 
     // The window operations that the current job reaches; they live from
     // the Download command to the end of the job.

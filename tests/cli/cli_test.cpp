@@ -162,7 +162,9 @@ TEST_F(CliTest, AFailedNumberIsReportedOnStandardErrorAndExitsOne) {
 // Through the proxy of --proxy the message on standard error names it; the
 // system's proxy is not named.
 TEST_F(CliTest, ASessionThatCannotOpenExitsThree) {
-    const std::string port = std::to_string(ClosedPort());
+    const LoopbackPort closed = ClosedPort();
+    ASSERT_NE(closed.number, 0) << closed.why;
+    const std::string port = std::to_string(closed.number);
     CliSetup given = Setup({"-s", Box().Path(), "-p", "127.0.0.1:" + port, "1", "2"});
     CliSetup system = Setup({"-s", Box().Path(), "1", "2"});
     system.httpProxy = "http://127.0.0.1:" + port;

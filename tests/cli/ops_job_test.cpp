@@ -7,15 +7,13 @@
 #include "support/job_lines.h"
 #include "support/ops_standin.h"
 #include "support/pdf_pages.h"
+#include "support/run_quietly.h"
 #include "support/sandbox.h"
 #include "tools/ops_standin/page_pdf.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -175,7 +173,9 @@ TEST_P(OpsJobTest, JobAgainstTheStandin) {
     OpsStandinServer& standin = own ? *own : *s_standin;
     standin.ClearRequests();
     const std::string port = std::to_string(standin.Port());
-    const std::string closed = std::to_string(ClosedPort());
+    const LoopbackPort closedPort = ClosedPort();
+    ASSERT_NE(closedPort.number, 0) << closedPort.why;
+    const std::string closed = std::to_string(closedPort.number);
 
     CliSetup setup;
     setup.args = {"--service", "ops", "--ops-url", standin.BaseUrl(), "-s", m_box.Path()};
@@ -658,30 +658,6 @@ TEST_F(OpsCliTest, ASignalDuringAPauseEndsTheJobAtOnce) {
     EXPECT_EQ(Made(), (Texts{"token", "inquiry epodoc/JP2099520003", "page JP/2099520003/A 1",
                              "page JP/2099520003/A 2 503"}));
     EXPECT_EQ(m_box.ListFiles(), Texts{"dl.log"});
-}
-
-// Runs a program from the PATH, its output thrown away: its exit status, 127
-// when it cannot be started.
-int RunQuietly(Texts args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 // Over HTTPS with a CA and a certificate for 127.0.0.1 made here: trusted

@@ -9,6 +9,7 @@
 #include "files/unique_fd.h"
 #include "support/bindfs_mount.h"
 #include "support/job_lines.h"
+#include "support/path_checks.h"
 #include "support/read_only_folder.h"
 #include "tools/standin/pdf_body.h"
 
@@ -100,10 +101,6 @@ Texts ListFolder(const std::string& path) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-bool UnnamedFilesIn(const std::string& folder) {
-    return UniqueFd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)).Get() >= 0;
 }
 
 // Waits (10 s at most) until test holds.

@@ -102,11 +102,6 @@ void Reap(pid_t child) {
     }
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 class StreamTest : public CliTest, public ::testing::WithParamInterface<StreamRow> {};
 
 TEST_P(StreamTest, RunsAsTheStreamGoes) {
@@ -187,8 +182,8 @@ TEST_P(StreamTest, RunsAsTheStreamGoes) {
     // the last job said it finished, and no further one starts.
     const bool betweenJobs = row.input == Input::EndlessYes && row.requests &&
                              row.exitStatus >= 128 &&
-                             EndsWith(result.err, "Downloading finished.\n");
-    EXPECT_TRUE(EndsWith(result.err, row.errEnd) || betweenJobs) << result.err;
+                             result.err.ends_with("Downloading finished.\n");
+    EXPECT_TRUE(result.err.ends_with(row.errEnd) || betweenJobs) << result.err;
     EXPECT_EQ(Standin().Requests().empty(), !row.requests);
     const bool logged = ::access(Box().File("dl.log").c_str(), F_OK) == 0;
     EXPECT_EQ(logged, row.requests) << "dl.log only after a job";
@@ -201,7 +196,7 @@ TEST_P(StreamTest, RunsAsTheStreamGoes) {
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const bool last = i + 1 == lines.size();
-        EXPECT_TRUE(EndsWith(lines[i], " Success") || (last && EndsWith(lines[i], " Cancelled")))
+        EXPECT_TRUE(lines[i].ends_with(" Success") || (last && lines[i].ends_with(" Cancelled")))
             << lines[i];
     }
     if (row.output == Output::Pipe) {

@@ -8,7 +8,7 @@
 #include "engine/job/result_log.h"
 #include "engine/runner/worker.h"
 #include "settings.h"
-#include "support/delayed_cancel.h"
+#include "support/delayed_action.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
 #include "support/scoped_fetch_limits.h"
@@ -119,9 +119,9 @@ TEST_P(EndedEarlyTest, TheNextRequestGoesOnANewConnectionAndGetsItsOwnAnswer) {
 
     const std::string path = Box().File(early.intoMissingFolder ? "no/such/A_1.pdf" : "A_1.pdf");
     {
-        std::unique_ptr<DelayedCancel> cancel;
+        DelayedAction cancel(300ms, [] { g_bCancelRequested = true; });
         if (early.cancel) {
-            cancel = std::make_unique<DelayedCancel>(300ms);
+            cancel.Start();
         }
         EXPECT_FALSE(early.toFile ? FetchFile(early.pathAndQuery, path)
                                   : FetchText(early.pathAndQuery));

@@ -3,7 +3,7 @@
 #include "client/service_pages.h"
 #include "engine/job/job.h"
 #include "settings.h"
-#include "support/delayed_cancel.h"
+#include "support/delayed_action.h"
 #include "support/job_fixture.h"
 #include "support/loopback_listener.h"
 #include "support/scoped_fetch_limits.h"
@@ -22,6 +22,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// What the Cancel button does, from a thread other than the request's.
+void PressCancel() {
+    g_bCancelRequested = true;
+}
 
 class FetchTest : public JobTest {
 protected:
@@ -602,7 +607,8 @@ TEST_F(FetchTest, CancelMidBodyDropsTheDataAndTheFile) {
     const std::string path = Box().File("A_7.pdf");
     Sandbox::WriteFile(path, "earlier");
     {
-        DelayedCancel cancel(300ms);
+        DelayedAction cancel(300ms, PressCancel);
+        cancel.Start();
         EXPECT_FALSE(FetchFile("/test/slow?bytes=200000&chunk=4096&ms=50", path));
     }
     EXPECT_EQ(Job().m_strMessage, "Downloading cancelled.");
@@ -611,7 +617,8 @@ TEST_F(FetchTest, CancelMidBodyDropsTheDataAndTheFile) {
 
     g_bCancelRequested = false;
     {
-        DelayedCancel cancel(300ms);
+        DelayedAction cancel(300ms, PressCancel);
+        cancel.Start();
         EXPECT_FALSE(FetchText("/test/slow?bytes=200000&chunk=4096&ms=50"));
     }
     EXPECT_EQ(Job().m_strMessage, "Downloading cancelled.");
@@ -624,7 +631,8 @@ TEST_F(FetchTest, CancelEndsARequestBlockedWaitingForTheServer) {
         g_bCancelRequested = false;
         const auto start = std::chrono::steady_clock::now();
         {
-            DelayedCancel cancel(200ms);
+            DelayedAction cancel(200ms, PressCancel);
+            cancel.Start();
             EXPECT_FALSE(FetchFile(query, Box().File("A_8.pdf"))) << query;
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << query;

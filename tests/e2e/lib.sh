@@ -43,8 +43,8 @@ need_programs() {
 
 # Waits up to 30 s for a condition given as a command.
 wait_for() {
-    local i
-    for i in $(seq 300); do
+    local _
+    for _ in $(seq 300); do
         if "$@"; then
             return 0
         fi
@@ -58,7 +58,8 @@ start_display() {
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
     wait_for test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
     export QT_QPA_PLATFORM=xcb
 }
 
@@ -104,9 +105,11 @@ STUB
 # $work/requests.txt; sets port.
 start_standin() {
     local status=0
+    # shellcheck disable=SC2154 # standin: the program, named by the sourcing script
     launch_standin "$work/standin.log" "$standin" --port 0 --log "$work/requests.txt" || status=$?
     pids+=("$standin_pid")
     [ "$status" -eq 0 ] || fail "the stand-in did not start"
+    # shellcheck disable=SC2034 # read by the sourcing script
     port=$standin_port
 }
 

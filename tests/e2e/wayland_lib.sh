@@ -18,6 +18,7 @@ need_wayland_platform() {
 weston_socket=wayland-quillmere-test
 weston_runs() { test -S "$XDG_RUNTIME_DIR/$weston_socket"; }
 start_weston() {
+    # shellcheck disable=SC2154 # work: lib.sh's, sourced first
     cat >"$work/weston.ini" <<INI
 [core]
 idle-time=0
@@ -30,6 +31,7 @@ INI
     weston_pid=$!
     pids+=("$weston_pid")
     if ! wait_for weston_runs; then
+        # shellcheck disable=SC2034 # read by the sourcing script
         weston_failure="weston did not start: $(tail -n 3 "$work/weston.log" | tr '\n' ' ')"
         return 1
     fi
@@ -58,8 +60,10 @@ enter_stalled_job() {
     keys Tab space Tab
     type_text 127.0.0.1
     keys Tab
+    # shellcheck disable=SC2154 # port: set by lib.sh's start_standin
     type_text "$port"
     keys Return
+    # shellcheck disable=SC2317 # called through wait_for
     pdf_requested() { grep -q tjcontentdb "$work/requests.txt" 2>/dev/null; }
     wait_for pdf_requested || fail "the job did not reach the PDF"
 }

@@ -9,6 +9,7 @@
 #include "support/file_size_limit.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
+#include "support/path_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,6 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
 
 class JobEndTest : public JobTest {
 protected:
@@ -82,7 +78,9 @@ TEST_F(JobEndTest, TwoJobsAppendTheirOwnLinesToDlLogInOrder) {
 }
 
 TEST_F(JobEndTest, AFailedSessionAddsNothingButCreatesDlLog) {
-    Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(ClosedPort());
+    const LoopbackPort closed = ClosedPort();
+    ASSERT_NE(closed.number, 0) << closed.why;
+    Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(closed.number);
 
     EXPECT_EQ(RunWholeJob({"1", "2", "3"}), "");
 

@@ -190,7 +190,9 @@ TEST_F(WorkerTest, ACancelAfterTheLastPdfEndsLikeAFinishedJob) {
 
 TEST_F(WorkerTest, ASessionThatCannotOpenEndsTheJobBeforeAnyNumber) {
     Job().m_arrNumbers = {"1", "2"};
-    Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(ClosedPort());
+    const LoopbackPort closed = ClosedPort();
+    ASSERT_NE(closed.number, 0) << closed.why;
+    Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(closed.number);
 
     RunWorker();
 

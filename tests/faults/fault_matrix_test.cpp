@@ -7,17 +7,18 @@
 // temporary is left behind.
 #include "engine/job/job.h"
 #include "engine/job/result_log.h"
-#include "faults/delayed_action.h"
 #include "faults/held_lock.h"
 #include "faults/job_outcome.h"
 #include "faults/ordinary_user.h"
 #include "faults/request_trigger.h"
 #include "faults/whole_job.h"
 #include "support/closed_port.h"
+#include "support/delayed_action.h"
 #include "support/file_size_limit.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
 #include "support/loopback_listener.h"
+#include "support/path_checks.h"
 #include "support/scoped_fetch_limits.h"
 #include "tools/standin/pdf_body.h"
 
@@ -347,11 +348,6 @@ const FaultRow kRows[] = {
      .cancelled = true},
 };
 
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
 // What dl.log holds before the job: one line of an earlier job, or as many
 // as take it up to the disk's limit.
 std::string EarlierLog(const FaultRow& row) {
@@ -436,7 +432,9 @@ TEST_P(FaultMatrixTest, JobMeetsTheFault) {
         Job().m_strProxy = m_ownStandin->ProxyList();
     }
     if (row.setting == Setting::ClosedProxy) {
-        Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(ClosedPort());
+        const LoopbackPort closed = ClosedPort();
+        ASSERT_NE(closed.number, 0) << closed.why;
+        Job().m_strProxy = "HTTP=HTTP://127.0.0.1:" + std::to_string(closed.number);
     }
 
     const auto removeSaveFolder = [saveFolder] { std::filesystem::remove_all(saveFolder); };

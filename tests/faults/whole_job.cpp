@@ -5,8 +5,8 @@
 #include "engine/runner/job_end.h"
 #include "engine/runner/job_setup.h"
 #include "engine/runner/worker.h"
-#include "faults/delayed_action.h"
 #include "files/temp_folder.h"
+#include "support/delayed_action.h"
 #include "support/job_fixture.h"
 
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "files/part_file.h"
 
 #include "files/unique_fd.h"
+#include "support/path_checks.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 using Kind = PartFile::Kind;
-
-// Whether this folder's file system gives unnamed files.
-bool UnnamedFilesIn(const std::string& folder) {
-    return UniqueFd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)).Get() >= 0;
-}
 
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(0);

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 TEST(PdfBody, HasHeaderCommentAndEndMarkerAtExactSize) {
     struct Case {
         const char* number;
@@ -25,7 +20,7 @@ TEST(PdfBody, HasHeaderCommentAndEndMarkerAtExactSize) {
         const std::string body = PdfBody("A", number, size);
         EXPECT_EQ(body.size(), size) << number << " " << size;
         EXPECT_EQ(body.rfind("%PDF-1.4\n", 0), 0u) << size;
-        EXPECT_TRUE(EndsWith(body, "%%EOF\n")) << size;
+        EXPECT_TRUE(body.ends_with("%%EOF\n")) << size;
         EXPECT_EQ(body.find("%%EOF"), size - 6) << "end marker only at the end, size " << size;
         if (size >= 200) {
             EXPECT_NE(body.find(std::string("A ") + number + "\n"), std::string::npos) << size;
@@ -38,7 +33,7 @@ TEST(PdfBody, LongNumberInSmallestBodyKeepsTheFrame) {
     const std::string body = PdfBody("U1", number, kMinPdfBodySize);
     ASSERT_EQ(body.size(), kMinPdfBodySize);
     EXPECT_EQ(body.rfind("%PDF-1.4\n", 0), 0u);
-    EXPECT_TRUE(EndsWith(body, "\n%%EOF\n"));
+    EXPECT_TRUE(body.ends_with("\n%%EOF\n"));
 }
 
 TEST(PdfBody, SizeBelowTheSmallestIsRaised) {

@@ -1,42 +1,18 @@
 #include "support/bindfs_mount.h"
 
-#include <fcntl.h>
+#include "support/run_quietly.h"
+
 #include <sys/statfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 constexpr long kFuseMagic = 0x65735546;
 constexpr char kBindfs[] = "/usr/bin/bindfs";
 constexpr char kFusermount[] = "/usr/bin/fusermount3";
-
-// Runs the program with these arguments, its output to /dev/null; its exit
-// status, or -1.
-int Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDOUT_FILENO);
-        ::dup2(quiet, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
 
 } // namespace
 
@@ -50,7 +26,7 @@ BindfsMount::BindfsMount(const std::string& source, const std::string& target) :
         return;
     }
     // bindfs goes into the background once the file system is mounted.
-    const int status = Run({kBindfs, "--no-allow-other", source, target});
+    const int status = RunQuietly({kBindfs, "--no-allow-other", source, target});
     struct statfs system {};
     m_mounted =
         status == 0 && ::statfs(target.c_str(), &system) == 0 && system.f_type == kFuseMagic;
@@ -62,6 +38,6 @@ BindfsMount::BindfsMount(const std::string& source, const std::string& target) :
 
 BindfsMount::~BindfsMount() {
     if (m_mounted) {
-        Run({kFusermount, "-u", "-z", m_target});
+        RunQuietly({kFusermount, "-u", "-z", m_target});
     }
 }

@@ -1,6 +1,7 @@
 #include "support/standin_process.h"
 
 #include "files/unique_fd.h"
+#include "support/whole_file.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,8 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -146,8 +145,7 @@ void StandinProcess::Stop() {
 
 std::vector<std::string> StandinProcess::LogLines() const {
     std::vector<std::string> lines;
-    std::ifstream log(m_logPath, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    const std::string text = ReadWholeFile(m_logPath).value_or(std::string());
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         lines.push_back(text.substr(start, end - start));

@@ -6,19 +6,12 @@
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
 
 #include <memory>
-
-namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 class BrowseFolderTest : public QObject {
     Q_OBJECT

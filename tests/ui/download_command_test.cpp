@@ -3,10 +3,12 @@
 // branch with its confirmation.
 #include "client/fetch.h"
 #include "engine/job/job.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 #include "support/read_only_folder.h"
+#include "support/whole_file.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_dlg.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -14,10 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // count numbers "N1" ... with a blank line after each.
 QString NumbersWithBlankLines(int count) {
@@ -90,7 +88,8 @@ void DownloadCommandTest::refusals() {
     QFETCH(QString, server);
     QFETCH(QString, port);
     QFETCH(QString, message);
-    Sandbox::WriteFile(m_sandbox->File("a-file"), "x");
+    const std::string notWritten = WriteWholeFile(m_sandbox->File("a-file"), "x");
+    QVERIFY2(notWritten.empty(), notWritten.c_str());
     QVERIFY(::mkdir(m_sandbox->File("\xE7\x89\xB9\xE8\xA8\xB1").c_str(), 0777) == 0);
     const ReadOnlyFolder readOnly(m_sandbox->File("read-only"));
     if (folder == S("read-only") && !readOnly.Made()) {

@@ -4,8 +4,11 @@
 // the window while the worker is in each of the states it can be in.
 #include "client/fetch.h"
 #include "engine/job/job.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
+#include "support/closed_port.h"
+#include "support/whole_file.h"
 #include "ui/main_dlg.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -16,10 +19,6 @@
 #include <thread>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Closing during a job must not wait for a stalled request (the stand-in
 // holds one for two minutes) or a worker that waits for the window.
@@ -153,16 +152,20 @@ void JobEndTest::aFailedSession_data() {
 void JobEndTest::aFailedSession() {
     QFETCH(QByteArray, dlLogBefore);
     if (dlLogBefore != "-") {
-        Sandbox::WriteFile(DlLogPath(), dlLogBefore.toStdString());
+        const std::string notWritten = WriteWholeFile(DlLogPath(), dlLogBefore.toStdString());
+        QVERIFY2(notWritten.empty(), notWritten.c_str());
     }
     EnterJob(S("1\n2\n3"));
-    EnterProxy(S("127.0.0.1"), QString::number(ClosedPort()));
+    const LoopbackPort closed = ClosedPort();
+    QVERIFY2(closed.number != 0, closed.why.c_str());
+    EnterProxy(S("127.0.0.1"), QString::number(closed.number));
     PressDownload();
     QVERIFY(WaitForJobEnd());
 
     QCOMPARE(LineColours(), (QStringList{S("-"), S("-"), S("-")}));
     QCOMPARE(BoxTexts(), QStringList{S(" Failed to connect, please check the network.")});
-    QCOMPARE(ReadAll(DlLogPath()), dlLogBefore == "-" ? std::string() : dlLogBefore.toStdString());
+    QCOMPARE(ReadWholeFile(DlLogPath()).value_or(std::string()),
+             dlLogBefore == "-" ? std::string() : dlLogBefore.toStdString());
     QCOMPARE(m_opened.size(), 0);
     VerifyIdle();
 }
@@ -205,7 +208,8 @@ void JobEndTest::theWindowAfterAJob() {
     QFETCH(bool, userTempFolder);
     if (userTempFolder) {
         QVERIFY(::mkdir(m_sandbox->File("temp").c_str(), 0777) == 0);
-        Sandbox::WriteFile(m_sandbox->File("temp/keep.txt"), "mine");
+        const std::string notWritten = WriteWholeFile(m_sandbox->File("temp/keep.txt"), "mine");
+        QVERIFY2(notWritten.empty(), notWritten.c_str());
     }
     EnterJob(S("2000-123456"));
     PressDownload();

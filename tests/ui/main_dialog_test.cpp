@@ -5,10 +5,12 @@
 #include "settings.h"
 #include "ui/about_dlg.h"
 #include "ui/browse_folder.h"
+#include "ui/dialog_templates.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"
 #include "ui/resource.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -16,10 +18,6 @@
 #include <memory>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 template <class Control> Control* Find(const QWidget& dialog, const char* symbol) {
     return dialog.findChild<Control*>(S(symbol), Qt::FindDirectChildrenOnly);
@@ -89,30 +87,37 @@ void MainDialogTest::cleanup() {
 
 void MainDialogTest::controlsOfTheTemplate() {
     struct Expected {
+        int id;
         const char* symbol;
         const char* className;
         QStringList texts;
     };
     const Expected expected[] = {
-        {"IDOK", "QPushButton", {S("Download")}},
-        {"IDC_CLOSE_BUTTON", "QPushButton", {S("Close")}},
-        {"IDC_SAVE_FOLDER", "QLineEdit", {QDir::currentPath()}},
-        {"IDC_BROWSE", "QPushButton", {S("Browse...")}},
-        {"IDC_TYPE", "DropDownList", {QString()}},
-        {"IDC_PATENTS", "QTextEdit", {QString()}},
-        {"IDC_USE_PROXY", "QCheckBox", {S("Proxy Server")}},
-        {"IDC_PROXY_SERVER", "QLineEdit", {QString()}},
-        {"IDC_PROXY_PORT", "QLineEdit", {QString()}},
-        {"IDC_PROGRESS", "QProgressBar", {QString()}},
-        {"IDC_STATUS", "QLabel", {QString()}},
-        {"IDC_HELP_LINK", "NotifyLabel", {S("Online Help")}},
-        {"IDC_STATIC",
+        {IDOK, "IDOK", "QPushButton", {S("Download")}},
+        {IDC_CLOSE_BUTTON, "IDC_CLOSE_BUTTON", "QPushButton", {S("Close")}},
+        {IDC_SAVE_FOLDER, "IDC_SAVE_FOLDER", "QLineEdit", {QDir::currentPath()}},
+        {IDC_BROWSE, "IDC_BROWSE", "QPushButton", {S("Browse...")}},
+        {IDC_TYPE, "IDC_TYPE", "DropDownList", {QString()}},
+        {IDC_PATENTS, "IDC_PATENTS", "QTextEdit", {QString()}},
+        {IDC_USE_PROXY, "IDC_USE_PROXY", "QCheckBox", {S("Proxy Server")}},
+        {IDC_PROXY_SERVER, "IDC_PROXY_SERVER", "QLineEdit", {QString()}},
+        {IDC_PROXY_PORT, "IDC_PROXY_PORT", "QLineEdit", {QString()}},
+        {IDC_PROGRESS, "IDC_PROGRESS", "QProgressBar", {QString()}},
+        {IDC_STATUS, "IDC_STATUS", "QLabel", {QString()}},
+        {IDC_HELP_LINK, "IDC_HELP_LINK", "NotifyLabel", {S("Online Help")}},
+        {IDC_STATIC,
+         "IDC_STATIC",
          "",
          {S("Type"), S("Patents"), S("Save to"), S("Server IP"), S("Port"),
           S("Example:\nH09-123456\n2000-123456 \n2500001 "), S("Input Patents")}},
     };
+    const DialogTemplate& mainTemplate = FindDialogTemplate(IDD_MAIN_DIALOG);
     int total = 0;
-    for (const auto& [symbol, className, texts] : expected) {
+    for (const auto& [id, symbol, className, texts] : expected) {
+        // The code finds a control by its ID: each ID must name its own
+        // control, and IDC_STATIC none.
+        const char* named = mainTemplate.Symbol(id);
+        QCOMPARE(S(named == nullptr ? "" : named), S(id == IDC_STATIC ? "" : symbol));
         const auto widgets = m_dlg->findChildren<QWidget*>(S(symbol), Qt::FindDirectChildrenOnly);
         QStringList found;
         for (const QWidget* widget : widgets) {

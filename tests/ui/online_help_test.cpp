@@ -8,6 +8,7 @@
 #include "ui/message_box.h"
 #include "ui/notify_label.h"
 #include "ui/online_help.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -15,10 +16,6 @@
 #include <memory>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The build may name any number of browsers; the tests use up to two.
 const QString kFirst = HelpBrowsers.size() > 0 ? S(HelpBrowsers[0]) : QString();

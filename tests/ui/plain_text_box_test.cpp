@@ -1,8 +1,9 @@
 // Every message box of the real window shows its text as typed: a number
 // that holds markup is never rendered as rich text.
 #include "client/fetch.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 #include "ui/main_dlg.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -15,10 +16,6 @@ private slots:
 };
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // What the user reads in a box: the text of its label and how the label
 // takes it.

@@ -7,6 +7,7 @@
 #include "ui/main_dlg.h"
 #include "ui/raise_channel.h"
 #include "ui/run_once_lock.h"
+#include "utf8_text.h"
 
 #include <QLocalSocket>
 #include <QtTest>
@@ -19,10 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 std::string Bytes(const QString& path) {
     return QFile::encodeName(path).toStdString();

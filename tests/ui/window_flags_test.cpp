@@ -9,6 +9,7 @@
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -23,10 +24,6 @@ private slots:
 };
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // A window as shown: its name for the report, its fixed size, its flags
 // and its platform window's.

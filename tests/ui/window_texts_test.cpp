@@ -10,8 +10,9 @@
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
 #include "engine/runner/worker.h"
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 #include "settings.h"
+#include "support/closed_port.h"
 #include "ui/about_dlg.h"
 #include "ui/browse_folder.h"
 #include "ui/core_texts.h"
@@ -21,6 +22,7 @@
 #include "ui/message_box.h"
 #include "ui/notify_label.h"
 #include "ui/translations.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -30,10 +32,6 @@
 #include <optional>
 
 namespace {
-
-QString S(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The language this run expects, read apart from the program's own reading.
 bool Japanese() {
@@ -457,7 +455,9 @@ void WindowTextsTest::cancelAndClose() {
 
 void WindowTextsTest::sessionFailure() {
     EnterJob(S("2000-123456"));
-    EnterProxy(S("127.0.0.1"), QString::number(ClosedPort()));
+    const LoopbackPort closed = ClosedPort();
+    QVERIFY2(closed.number != 0, closed.why.c_str());
+    EnterProxy(S("127.0.0.1"), QString::number(closed.number));
     PressDownload();
     QVERIFY(WaitForJobEnd());
     QCOMPARE(BoxTexts(), QStringList{In({" Failed to connect, please check the network.",

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shown_box.h"
-#include "support/sandbox.h"
+#include "support/scratch_folder.h"
 #include "support/standin.h"
 
 #include <QMessageBox>
@@ -58,15 +58,13 @@ protected:
 
     QString Folder() const;
     std::string DlLogPath() const;
-    // dl.log's lines without their time stamps; a line without a stamp reads
-    // "<no stamp>", text after the last CR LF "<no line end>".
+    // dl.log's lines without their time stamps and line ends (none when there
+    // is no dl.log), then "<what>" for each fault of the text: a line without
+    // a stamp, a stray line break, text after the last CR LF.
     QStringList DlLogLines() const;
-    static std::string ReadAll(const std::string& path);
-    // A port on 127.0.0.1 that nothing listens on.
-    static int ClosedPort();
 
     std::unique_ptr<StandinServer> m_standin;
-    std::unique_ptr<Sandbox> m_sandbox;
+    std::unique_ptr<ScratchFolder> m_sandbox;
     std::unique_ptr<CMainDlg> m_dlg;
     // Answers each box; every box is answered OK unless a test says else.
     std::function<QMessageBox::StandardButton(QMessageBox& box)> m_answer;

@@ -1,4 +1,4 @@
-#include "faults/delayed_action.h"
+#include "support/delayed_action.h"
 
 DelayedAction::~DelayedAction() {
     if (m_thread.joinable()) {

@@ -1,9 +1,11 @@
-#include "job_window_test.h"
+#include "job_window_fixture.h"
 
 #include "client/fetch.h"
 #include "engine/job/job.h"
 #include "engine/job/result_log.h"
-#include "files/unique_fd.h"
+#include "support/closed_port.h"
+#include "support/stamped_lines.h"
+#include "support/whole_file.h"
 #include "ui/job_events.h"
 #include "ui/main_app.h"
 #include "ui/main_dlg.h"
@@ -12,12 +14,6 @@
 
 #include <QtTest>
 #include <QtWidgets>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <fstream>
-#include <iterator>
 
 JobWindowTest::JobWindowTest() = default;
 JobWindowTest::~JobWindowTest() = default;
@@ -28,7 +24,9 @@ void JobWindowTest::initTestCase() {
     m_standin = std::make_unique<StandinServer>();
     // A job without the proxy ticked uses the environment's proxy; one that
     // escapes the stand-in must fail here rather than leave the machine.
-    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(ClosedPort()));
+    const LoopbackPort closed = ClosedPort();
+    QVERIFY2(closed.number != 0, closed.why.c_str());
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(closed.number));
     qunsetenv("no_proxy");
     qunsetenv("NO_PROXY");
 }
@@ -38,7 +36,7 @@ void JobWindowTest::cleanupTestCase() {
 }
 
 void JobWindowTest::init() {
-    m_sandbox = std::make_unique<Sandbox>();
+    m_sandbox = std::make_unique<ScratchFolder>();
     m_standin->ClearRequests();
     m_boxes.clear();
     m_opened.clear();
@@ -179,35 +177,14 @@ std::string JobWindowTest::DlLogPath() const {
 }
 
 QStringList JobWindowTest::DlLogLines() const {
-    static const QRegularExpression stamp(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
-    const QString text = QString::fromStdString(ReadAll(DlLogPath()));
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    const QString rest = lines.takeLast();
-    for (QString& line : lines) {
-        line = stamp.match(line).hasMatch() ? line.mid(20) : QStringLiteral("<no stamp>");
+    const StampedLines log = SplitStampedLines(ReadWholeFile(DlLogPath()).value_or(std::string()));
+    QStringList lines;
+    for (const std::string& text : log.texts) {
+        lines << QString::fromStdString(text);
     }
-    if (!rest.isEmpty()) {
-        lines << QStringLiteral("<no line end>");
+    // After the lines, so that the comparison that reads them shows it.
+    for (const std::string& fault : log.faults) {
+        lines << QStringLiteral("<%1>").arg(QString::fromStdString(fault));
     }
     return lines;
-}
-
-std::string JobWindowTest::ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-int JobWindowTest::ClosedPort() {
-    // Bound by the system's choice and released again.
-    const UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(socket.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        qFatal("no loopback port to be had");
-    }
-    return ntohs(address.sin_port);
 }
