@@ -35,9 +35,10 @@ QEvent::Type HandOverEventType() {
     return type;
 }
 
-// Takes the hand-overs on the GUI thread, one for each of its events. It may
-// be deleted while it delivers one (the end of the job inside a box that the
-// worker asked for), so it copies what it needs before it delivers.
+// Takes the hand-overs on the GUI thread, one for each of its events. The end
+// of the job that a delivery leads to asks for its deletion, which an event
+// loop inside the delivery (a box's) may carry out before the delivery
+// returns; so it copies what it needs before it delivers.
 class HandOverReceiver final : public QObject {
 public:
     HandOverReceiver(QObject& parent, std::function<void()> deliver)

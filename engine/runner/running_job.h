@@ -8,8 +8,7 @@
 #include "engine/runner/job_setup.h"
 #include "files/temp_folder.h"
 
-#include <signal.h>
-
+#include <csignal>
 #include <thread>
 #include <vector>
 
