@@ -2,6 +2,8 @@
 // order, each control's ID, symbol, class, text and rectangle in dialog units.
 #pragma once
 
+#include "ui/resource.h"
+
 #include <span>
 
 // The kinds of control the templates use, each a Windows control class with
@@ -48,7 +50,7 @@ struct DialogTemplate {
     // The symbol (objectName) of the control with controlId; null for an ID
     // the template lacks and for IDC_STATIC, which many controls share.
     constexpr const char* Symbol(int controlId) const {
-        if (controlId == -1) {
+        if (controlId == IDC_STATIC) {
             return nullptr;
         }
         for (const DialogControl& control : controls) {

@@ -1,11 +1,11 @@
 #include "ui/termination_signals.h"
 
 #include "engine/runner/stop_signals.h"
+#include "ui/gui_thread.h"
 #include "ui/main_dlg.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QWidget>
 
 #include <cerrno>
@@ -71,7 +71,7 @@ TerminationSignals::~TerminationSignals() {
 }
 
 void TerminationSignals::OnSignal() {
-    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    ExpectGuiThread();
     unsigned char number = 0;
     if (::read(m_readFd, &number, 1) != 1) {
         return;

@@ -1,16 +1,32 @@
 #include "engine/runner/running_job.h"
 
+#include "engine/runner/job_setup.h"
 #include "engine/runner/worker.h"
 
 #include <pthread.h>
 
+#include <string>
 #include <utility>
 
 namespace {
 
+// The job's temporary folder: the save folder as typed, followed by "/temp/".
+std::string JobTempFolderPath(const std::string& saveFolder) {
+    return saveFolder + "/temp/";
+}
+
+// The record of a new job, from input that passed every check.
 DownloadJob& FilledJob(DownloadJob& job, JobInput input, const JobWindows& windows,
                        JobExtras extras) {
-    FillDownloadJob(job, std::move(input), windows);
+    job.m_hWndNotify = windows.notify;
+    job.m_pStatusWnd = windows.status;
+    job.m_pProgressCtrl = windows.progress;
+    job.m_strKindCode = std::move(input.kindCode);
+    job.m_arrNumbers = std::move(input.numbers);
+    job.m_strTempFolder = JobTempFolderPath(input.saveFolder);
+    job.m_strSaveFolder = std::move(input.saveFolder);
+    job.m_strProxy = std::move(input.proxyList);
+    job.m_nAccessType = input.accessType;
     job.m_pPacing = extras.pacing;
     job.m_pDocumentService = extras.service;
     job.m_pTransferObserver = extras.transferObserver;
@@ -26,7 +42,8 @@ RunningJob::RunningJob(JobInput input, const JobWindows& windows, JobExtras extr
     // one of the user's.
     : m_tempFolder(
           PrepareJobFolder(FilledJob(m_job, std::move(input), windows, std::move(extras)))) {
-    StartCurrentJob(m_job);
+    g_pJob = &m_job;
+    g_bDownloading = true;
 }
 
 RunningJob::~RunningJob() {
@@ -34,7 +51,10 @@ RunningJob::~RunningJob() {
         g_bCancelRequested = true;
         m_worker.join();
     }
-    ClearCurrentJob();
+    g_bDownloading = false;
+    g_bCancelRequested = false;
+    g_bSessionFailed = false;
+    g_pJob = nullptr;
 }
 
 void RunningJob::Start(const sigset_t* blockedSignals) {

@@ -5,7 +5,6 @@
 #include "engine/job/job.h"
 #include "engine/runner/job_end.h"
 #include "engine/runner/job_input.h"
-#include "engine/runner/job_setup.h"
 #include "files/temp_folder.h"
 
 #include <csignal>
@@ -15,6 +14,13 @@
 class DocumentService;
 class JobPacing;
 class TransferObserver;
+
+// Where the job reports; each may be left empty.
+struct JobWindows {
+    JobNotifyTarget* notify = nullptr;
+    JobStatusLine* status = nullptr;
+    JobProgressBar* progress = nullptr;
+};
 
 // What a front end adds to a job beyond its input and its windows (the
 // record's front-end fields); none of it owned.
@@ -29,10 +35,10 @@ class RunningJob {
 public:
     // Fills the job's record from input, windows and extras, opens its save
     // folder and makes its temporary folder (PrepareJobFolder), and makes it
-    // the current job (StartCurrentJob); the worker is not started yet.
+    // the current job (g_pJob, g_bDownloading); the worker is not started yet.
     RunningJob(JobInput input, const JobWindows& windows, JobExtras extras = {});
     // A worker that still runs is asked to stop and waited for; then the job
-    // stops being the current one (ClearCurrentJob). The windows must not
+    // stops being the current one, with every flag clear for the next. The windows must not
     // keep the worker waiting by then.
     ~RunningJob();
 
