@@ -8,6 +8,13 @@
 #   - the time from SIGINT to the end of the job while a PDF is arriving;
 #   - a job of 30 numbers against curl in one process, on a prompt stand-in
 #     and on one that writes head and body apart (split_writes.sh);
+#   - the full and the resumed TLS handshakes of a job of the second service
+#     over https whose idle connections the OPS stand-in closes
+#     (tls_resume.sh);
+#   - jobs of --service ops against the OPS stand-in's answers that no real
+#     OPS gives (hostile_answers.sh);
+#   - the peak resident memory of second-service documents of 500 pages
+#     (ops_pages_memory.sh);
 #   - then a job of 30 numbers on a long link (long_link.sh, at most 3 runs),
 #     unless --no-long-link.
 # Prints a table and exits 0 when everything could be measured (goals missed
@@ -311,6 +318,18 @@ done
 # --- Answers written in two pieces -------------------------------------------------
 echo
 bash "$root/bench/split_writes.sh" --runs "$runs" "$build"
+
+# --- TLS sessions -------------------------------------------------------------------
+echo
+bash "$root/bench/tls_resume.sh" "$build"
+
+# --- Answers no real OPS gives -----------------------------------------------------
+echo
+bash "$root/bench/hostile_answers.sh" --runs "$runs" "$build"
+
+# --- Documents of many pages ---------------------------------------------------------
+echo
+bash "$root/bench/ops_pages_memory.sh" --runs $((runs < 3 ? runs : 3)) "$build"
 
 # --- Long link --------------------------------------------------------------------
 if [ "$long_link" = yes ]; then

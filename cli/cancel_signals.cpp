@@ -14,8 +14,14 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void OnCancelSignal(int signal, siginfo_t* info, void*) {
-    if (!IsStopRequest(signal, info)) {
+    switch (MeaningOf(signal, info)) {
+    case SignalMeaning::Fault:
+        EndForFault(signal);
         return;
+    case SignalMeaning::Ignore:
+        return;
+    case SignalMeaning::Stop:
+        break;
     }
     int none = 0;
     g_nCaughtSignal.compare_exchange_strong(none, signal);
@@ -28,7 +34,10 @@ sigset_t CancelSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (const int signal : StopSignals()) {
-        sigaddset(&set, signal);
+        // A fault of the worker itself (abort(), raise()) must reach it.
+        if (!MayReportFault(signal)) {
+            sigaddset(&set, signal);
+        }
     }
     return set;
 }
@@ -38,7 +47,10 @@ void InstallCancelHandlers() {
     action.sa_sigaction = OnCancelSignal;
     // While one of them is handled, the others wait, so that the first one
     // stays the one remembered.
-    action.sa_mask = CancelSignals();
+    sigemptyset(&action.sa_mask);
+    for (const int signal : StopSignals()) {
+        sigaddset(&action.sa_mask, signal);
+    }
     action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (const int signal : StopSignals()) {
         sigaction(signal, &action, nullptr);

@@ -11,8 +11,8 @@
 #include "cli/terminal_window.h"
 #include "cli/usage.h"
 #include "client/fetch_limits.h"
-#include "client/ops_service.h"
 #include "client/trace.h"
+#include "engine/job/document_service.h"
 #include "engine/runner/engine_start.h"
 #include "files/standard_streams.h"
 
@@ -103,7 +103,16 @@ int main(int argc, char** argv) {
         retryNumbers = std::move(*numbers);
     }
 
-    NumberSource numbers(options, retryNumbers);
+    // Chosen once, and kept for the whole run: with OPS one token and one
+    // pacing for all its jobs.
+    const ChosenService chosen = ChooseService(options);
+    if (!chosen.service) {
+        Print(stderr, chosen.refusal + "\n");
+        return kExitRefused;
+    }
+    DocumentService& service = *chosen.service;
+
+    NumberSource numbers(options, service, retryNumbers);
     const CheckedInput checked = CheckJobInput(options, numbers);
     // Nothing failed last time and nothing else was asked for: all is done.
     if (!checked.input && options.retryFailedFile && checked.refusal == kMsgNoNumbers) {
@@ -112,16 +121,6 @@ int main(int argc, char** argv) {
     if (!checked.input) {
         Print(stderr, RefusalLine(checked.refusal, SaveFolderOf(options)) + "\n");
         return kExitRefused;
-    }
-    // Kept for the whole run: one token and one pacing for all its jobs.
-    std::optional<OpsDocumentService> ops;
-    if (options.service == CliService::Ops) {
-        CheckedOps checkedOps = CheckOpsInput(options);
-        if (!checkedOps.settings) {
-            Print(stderr, checkedOps.refusal + "\n");
-            return kExitRefused;
-        }
-        ops.emplace(std::move(*checkedOps.settings));
     }
 
     TerminalWindow terminal(stdout, stderr, ::isatty(STDERR_FILENO) == 1, options.quiet);
@@ -140,7 +139,6 @@ int main(int argc, char** argv) {
     settings.pacing.tries = options.tries;
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
-    settings.ops = ops ? &*ops : nullptr;
-    const int status = RunNumberList(*checked.input, numbers, settings, terminal);
+    const int status = RunNumberList(*checked.input, numbers, service, settings, terminal);
     return WithOutputChecked(status, terminal.OutputError());
 }

@@ -1,5 +1,7 @@
 #include "cli/number_source.h"
 
+#include "data/kinds.h"
+#include "engine/job/document_service.h"
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
 
@@ -33,22 +35,26 @@ bool LooksLikeText(std::string_view bytes) {
     return true;
 }
 
-// The number that text gives by the rules of one line of the box, if any.
-std::optional<std::string> NumberOf(std::string_view text) {
+// The number that text gives by the rules of one line of the box, if any,
+// as the service reads it.
+std::optional<std::string> NumberOf(std::string_view text, const DocumentService& service,
+                                    std::string_view kindCode) {
     std::vector<std::string> one;
     AddNumberText(text, one);
     if (one.empty()) {
         return std::nullopt;
     }
-    return std::move(one.front());
+    return service.ReadNumber(one.front(), kindCode).number;
 }
 
 } // namespace
 
-NumberSource::NumberSource(const CliOptions& options, const std::vector<std::string>& moreNumbers)
-    : m_arguments(options.numbers), m_fileName(options.numbersFile) {
+NumberSource::NumberSource(const CliOptions& options, const DocumentService& service,
+                           const std::vector<std::string>& moreNumbers)
+    : m_service(service), m_kindCode(g_strKindCodes.at(options.kindRow)),
+      m_arguments(options.numbers), m_fileName(options.numbersFile) {
     for (const std::string& text : moreNumbers) {
-        if (std::optional<std::string> number = NumberOf(text)) {
+        if (std::optional<std::string> number = NumberOf(text, m_service, m_kindCode)) {
             m_moreLeft.insert(*number);
             m_more.push_back(std::move(*number));
         }
@@ -75,7 +81,7 @@ std::optional<std::string> NumberSource::Next() {
             // An argument holding line breaks counts as that many lines.
             AddNumberLine(m_arguments[m_nextArgument++], numbers,
                           std::numeric_limits<std::size_t>::max());
-            m_ready.insert(m_ready.end(), numbers.begin(), numbers.end());
+            Take(numbers);
             break;
         case Phase::File:
             if (!m_fileName || !ReadLine()) {
@@ -116,11 +122,17 @@ bool NumberSource::ReadLine() {
         }
         std::vector<std::string> numbers;
         AddNumberLine(m_line, numbers, std::numeric_limits<std::size_t>::max());
-        m_ready.insert(m_ready.end(), numbers.begin(), numbers.end());
+        Take(numbers);
         m_line.clear();
         return true;
     }
     return false;
+}
+
+void NumberSource::Take(const std::vector<std::string>& numbers) {
+    for (const std::string& number : numbers) {
+        m_ready.push_back(m_service.ReadNumber(number, m_kindCode).number);
+    }
 }
 
 bool NumberSource::ReadPiece() {

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+class DocumentService;
+
 // A numbers file holding bytes that no text has (a zero byte, control
 // characters other than white space) is refused with this after its name.
 inline constexpr char kNotTextFile[] = "not a text file";
@@ -20,11 +22,15 @@ inline constexpr char kNotTextFile[] = "not a text file";
 // input for "-"), then moreNumbers, each of those only when it is not among
 // the numbers before it. Every line goes through the job input's rules (its
 // separators, white space, full-width forms and its bound of characters);
-// the file is read only as far as the numbers taken need, one buffer at a
-// time, so memory does not grow with the length of the input.
+// then it takes the form the job's service reads it in (for OPS without the
+// white space before it), before it is compared with the others. The file is read only as far as
+// the numbers taken need, one buffer at a time, so memory does not grow with the length of the
+// input.
 class NumberSource {
 public:
-    NumberSource(const CliOptions& options, const std::vector<std::string>& moreNumbers);
+    // service must outlive the source.
+    NumberSource(const CliOptions& options, const DocumentService& service,
+                 const std::vector<std::string>& moreNumbers);
 
     // The next number; nothing at the end, when the numbers file failed
     // (Failure), or when a stop was asked for while the file gave nothing.
@@ -38,10 +44,14 @@ private:
 
     // Hands the numbers of the file's next line to m_ready; false at its end.
     bool ReadLine();
+    // The numbers of one line or argument, as the service takes them, to m_ready.
+    void Take(const std::vector<std::string>& numbers);
     // Reads the next piece of the file into m_pending; false at its end.
     bool ReadPiece();
     void Fail(const std::string& why);
 
+    const DocumentService& m_service; // the numbers' service, which reads them
+    std::string m_kindCode;
     Phase m_phase = Phase::Arguments;
     std::deque<std::string> m_ready; // numbers of the line at hand, not taken yet
 

@@ -1,48 +1,39 @@
 #include "cli/ops_setup.h"
 
-#include "client/ops_credentials.h"
-#include "files/unique_fd.h"
-
-#include <fcntl.h>
-
-#include <cerrno>
-#include <cstring>
+#include "client/ipdl_service.h"
+#include "client/ops_service.h"
+#include "client/ops_setup.h"
 
 namespace {
 
-CheckedOps Refuse(std::string message) {
-    return {std::nullopt, std::move(message)};
+ChosenService Refuse(std::string message) {
+    return {nullptr, std::move(message)};
 }
 
 } // namespace
 
-CheckedOps CheckOpsInput(const CliOptions& options) {
-    OpsSettings settings;
-    OpsCredentialsResult credentials;
-    if (options.opsCredentialsFile) {
-        credentials = OpsCredentialsFromFile(*options.opsCredentialsFile);
-        settings.credentialsOrigin = "the first line of " + *options.opsCredentialsFile;
-    } else {
-        credentials = OpsCredentialsFromEnvironment();
-        settings.credentialsOrigin = std::string(kOpsKeyVariable) + " and " + kOpsSecretVariable;
+ChosenService ChooseService(const CliOptions& options) {
+    if (options.serviceGiven && options.service == CliService::Ipdl) {
+        return {std::make_unique<IpdlDocumentService>(), {}};
     }
-    if (!credentials.credentials) {
-        return Refuse(credentials.refusal);
+    FoundOpsKey key = FindOpsKey(options.opsCredentialsFile);
+    if (!options.serviceGiven && !key.found) {
+        return {std::make_unique<IpdlDocumentService>(), {}};
     }
-    settings.credentials = std::move(*credentials.credentials);
-
-    if (options.opsCaFile) {
-        // Read by libcurl only at the first request; a file it cannot read
-        // would fail the session as a network failure would.
-        const UniqueFd file(::open(options.opsCaFile->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-        if (!file) {
-            return Refuse("Cannot read the CA file " + *options.opsCaFile +
-                          " of --ops-cacert: " + std::strerror(errno) + ".");
-        }
-        settings.caFile = *options.opsCaFile;
+    if (!key.result.credentials) {
+        return Refuse(key.result.refusal);
     }
-    if (options.opsUrl) {
-        settings.baseUrl = *options.opsUrl;
+    OpsSetup setup;
+    setup.credentials = std::move(*key.result.credentials);
+    setup.credentialsOrigin = std::move(key.origin);
+    setup.baseUrl = options.opsUrl ? NamedSetting{*options.opsUrl, "--ops-url"}
+                                   : SettingFromEnvironment(kOpsUrlVariable);
+    setup.caFile = options.opsCaFile ? NamedSetting{*options.opsCaFile, "--ops-cacert"}
+                                     : SettingFromEnvironment(kOpsCaCertVariable);
+    setup.proxy = options.proxy;
+    CheckedOps checked = CheckOpsSetup(std::move(setup));
+    if (!checked.settings) {
+        return Refuse(checked.refusal);
     }
-    return {std::move(settings), {}};
+    return {std::make_unique<OpsDocumentService>(std::move(*checked.settings)), {}};
 }

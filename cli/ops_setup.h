@@ -1,20 +1,23 @@
-// What a run for the EPO's Open Patent Services needs beyond the checks of
-// every job, looked at before any request: the key and secret, and the
-// authorities to trust. (Its numbers are looked at as each job takes them,
+// The service of a run, chosen once before any request: --service, else the
+// EPO's Open Patent Services when a key for it is found (FindOpsKey), else
+// the first service. For OPS, what it needs beyond the checks of every job:
+// the key and secret, the base address and the authorities to trust, from
+// the options, which win, else the environment (QUILLMERE_OPS_URL,
+// QUILLMERE_OPS_CACERT). (Its numbers are looked at as each job takes them,
 // RunNumberList.)
 #pragma once
 
 #include "cli/options.h"
-#include "client/ops_session.h"
 
-#include <optional>
+#include <memory>
 #include <string>
 
-struct CheckedOps {
-    std::optional<OpsSettings> settings; // nothing when refused
-    std::string refusal;                 // the message for the user
+class DocumentService;
+
+struct ChosenService {
+    std::unique_ptr<DocumentService> service; // nothing when refused
+    std::string refusal;                      // the message for the user
 };
 
-// The key and secret come from --ops-credentials when it is given, else from
-// the environment. The first check that fails gives its message.
-CheckedOps CheckOpsInput(const CliOptions& options);
+// The first check that fails gives its message.
+ChosenService ChooseService(const CliOptions& options);

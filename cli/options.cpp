@@ -1,6 +1,6 @@
 #include "cli/options.h"
 
-#include "client/url.h"
+#include "client/ops_setup.h"
 #include "data/kinds.h"
 
 #include <algorithm>
@@ -76,19 +76,6 @@ std::optional<int> TriesOf(std::string_view text) {
     return tries;
 }
 
-// An http or https address with a host, without the '/' at its end that
-// would double the one the paths after it begin with.
-std::optional<std::string> BaseUrlOf(std::string text) {
-    while (!text.empty() && text.back() == '/') {
-        text.pop_back();
-    }
-    const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
-    if (!web || text.find_first_of("?#") != std::string::npos || !CanonicalUrl(text + "/")) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 const OptionName* FindShort(char name) {
     const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
                                      [name](const OptionName& o) { return o.shortName == name; });
@@ -143,11 +130,12 @@ std::optional<OptionError> Apply(CliOptions& options, Option option, const std::
     case Option::Service:
         if (value == "ops" || value == "ipdl") {
             options.service = value == "ops" ? CliService::Ops : CliService::Ipdl;
+            options.serviceGiven = true;
             break;
         }
         return OptionError{"option '--service' takes ops or ipdl, not '" + value + "'", true};
     case Option::OpsUrl:
-        if (std::optional<std::string> base = BaseUrlOf(value)) {
+        if (std::optional<std::string> base = OpsBaseUrlOf(value)) {
             options.opsUrl = std::move(*base);
             break;
         }

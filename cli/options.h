@@ -35,6 +35,8 @@ struct CliOptions {
     std::chrono::milliseconds maxTime{std::chrono::minutes(30)};
 
     CliService service = CliService::Ipdl;
+    // --service was given; without it a key found for OPS chooses OPS.
+    bool serviceGiven = false;
     // For --service ops only.
     std::optional<std::string> opsUrl;             // the base, without a '/' at its end
     std::optional<std::string> opsCredentialsFile; // its first line KEY:SECRET

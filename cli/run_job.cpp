@@ -22,9 +22,15 @@ int ExitStatus(const DownloadJob& job, const TerminalWindow& terminal, bool resu
     if (!resultLogWritten) {
         return kExitResultLogFailed;
     }
-    // A script that goes on at once would only be refused again.
-    if (job.m_pDocumentService != nullptr && job.m_pDocumentService->StopsJob()) {
+    // A script that goes on at once would only be refused again; a key
+    // refused in mid-run is as a session that failed.
+    switch (job.m_pDocumentService->StopsJob()) {
+    case JobStop::ServiceRefuses:
         return kExitServiceStopped;
+    case JobStop::KeyRefused:
+        return kExitSessionFailed;
+    case JobStop::No:
+        break;
     }
     if (g_bSessionFailed) {
         return kExitSessionFailed;
@@ -65,10 +71,13 @@ int WorseExitStatus(int a, int b) {
     return Rank(b) > Rank(a) ? b : a;
 }
 
-int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing,
-           DocumentService* service) {
-    RunningJob job(input, {&terminal, &terminal, &terminal},
-                   {pacing, service, terminal.DrawsStatus() ? &terminal : nullptr, {}});
+int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& terminal,
+           JobPacing* pacing) {
+    // Each number's line reaches dl.log as soon as the number is finished: a
+    // run that is killed, or runs out of memory, loses at most the number in
+    // progress.
+    RunningJob job(input, service, {&terminal, &terminal, &terminal},
+                   {pacing, terminal.DrawsStatus() ? &terminal : nullptr, &terminal, {}, true});
 
     // The window does this right after starting the worker, knowing that it
     // takes effect before the worker's own updates; here the calls take

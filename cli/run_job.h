@@ -30,8 +30,8 @@ int CancelledExitStatus();
 int WorseExitStatus(int a, int b);
 
 // Runs the job on a worker thread, waits for it and ends it as the window
-// does, apart from opening the save folder. The job's numbers must be at most
-// MAX_JOB_NUMBERS. pacing: none for the plain job; service: none for the
-// first service. Returns the exit status.
-int RunJob(const JobInput& input, TerminalWindow& terminal, JobPacing* pacing = nullptr,
-           DocumentService* service = nullptr);
+// does, apart from opening the save folder and from dl.log, which takes each
+// number's line as soon as the number is finished. The job's numbers must be at most
+// MAX_JOB_NUMBERS. pacing: none for the plain job. Returns the exit status.
+int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& terminal,
+           JobPacing* pacing = nullptr);

@@ -3,30 +3,24 @@
 #include "cli/cancel_signals.h"
 #include "cli/run_job.h"
 #include "cli/terminal_window.h"
-#include "client/download.h"
-#include "client/ops_numbers.h"
-#include "client/ops_service.h"
+#include "engine/job/document_service.h"
 #include "engine/job/job.h"
-#include "files/whole_pdf.h"
 
 #include <deque>
 #include <memory>
 #include <optional>
 
-bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops) {
+bool IsAlreadySaved(const JobInput& input, const std::string& number,
+                    const DocumentService& service) {
     DownloadJob probe;
     probe.m_strKindCode = input.kindCode;
     probe.m_strNumber = number;
     probe.m_strSaveFolder = input.saveFolder;
-    if (ops) {
-        const OpsNumberResult opsNumber = ReadOpsNumber(number, input.kindCode);
-        return opsNumber.number && IsOpsDocumentSaved(probe, *opsNumber.number);
-    }
-    return IsWholePdfFile(PdfFilePath(probe));
+    return service.IsSaved(probe);
 }
 
-int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings& settings,
-                  TerminalWindow& terminal) {
+int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& service,
+                  const ListSettings& settings, TerminalWindow& terminal) {
     std::unique_ptr<TerminalPacing> pacing;
     if (TerminalPacing::Needed(settings.pacing)) {
         pacing = std::make_unique<TerminalPacing>(settings.pacing, terminal);
@@ -54,13 +48,12 @@ int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings&
                 left = false;
                 break;
             }
-            if (settings.ops != nullptr) {
-                if (OpsNumberResult read = ReadOpsNumber(*number, input.kindCode); !read.number) {
-                    refusal = std::move(read.refusal);
-                    break;
-                }
+            if (ServiceNumber read = service.ReadNumber(*number, input.kindCode);
+                !read.refusal.empty()) {
+                refusal = std::move(read.refusal);
+                break;
             }
-            if (settings.noClobber && IsAlreadySaved(input, *number, settings.ops != nullptr)) {
+            if (settings.noClobber && IsAlreadySaved(input, *number, service)) {
                 terminal.ShowNote(*number + " Already saved.");
                 continue;
             }
@@ -74,9 +67,10 @@ int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings&
         if (job.numbers.empty() || CaughtCancelSignal() != 0) {
             break;
         }
-        const int jobStatus = RunJob(job, terminal, pacing.get(), settings.ops);
+        const int jobStatus = RunJob(job, service, terminal, pacing.get());
         status = WorseExitStatus(status, jobStatus);
-        if (jobStatus == kExitServiceStopped) {
+        // A quota or a refused key: every further job would be refused too.
+        if (service.StopsJob() != JobStop::No) {
             break;
         }
     }

@@ -5,18 +5,17 @@
 #include "cli/command_line_input.h"
 #include "cli/pacing.h"
 
-class OpsDocumentService;
+class DocumentService;
 class TerminalWindow;
 
 struct ListSettings {
     bool noClobber = false; // a number whose PDF is already whole is not fetched
     PacingSettings pacing;
-    OpsDocumentService* ops = nullptr; // the jobs go to OPS; none: to the first service
 };
 
-// The file of a number (the fetch's own name for it, the first service's or,
-// with ops, OPS's) holds a whole PDF.
-bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops = false);
+// The file of a number, by the service's own name for it, holds a whole PDF.
+bool IsAlreadySaved(const JobInput& input, const std::string& number,
+                    const DocumentService& service);
 
 // Runs the numbers of input and then those left in more, MAX_JOB_NUMBERS at
 // most per job, each job a whole one with its own entry request, dl.log lines
@@ -25,8 +24,8 @@ bool IsAlreadySaved(const JobInput& input, const std::string& number, bool ops =
 // left out, each with the note "<number> Already saved."; when nothing is
 // left, no job runs at all. A stop ends the current job and starts no further
 // one; so does a job that its service stopped; so does a numbers file that
-// fails, with its message, or, with ops, a number that OPS cannot be asked
+// fails, with its message, or a number that the service cannot be asked
 // for, with its refusal, before the job whose numbers it would have given.
-// Returns the exit status of all the jobs together.
-int RunNumberList(const JobInput& input, NumberSource& more, const ListSettings& settings,
-                  TerminalWindow& terminal);
+// Every job goes to service. Returns the exit status of all the jobs together.
+int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& service,
+                  const ListSettings& settings, TerminalWindow& terminal);

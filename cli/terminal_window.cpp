@@ -87,6 +87,11 @@ void TerminalWindow::OnDocumentBytes(std::uint64_t received, std::int64_t expect
     Draw();
 }
 
+void TerminalWindow::ShowJobNote(const std::string& text) {
+    PrintNewResultLines();
+    WriteLine(m_err, text);
+}
+
 void TerminalWindow::BeginJob() {
     m_printed = 0;
     m_failed = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "cli/byte_status.h"
+#include "engine/job/job_notes.h"
 #include "engine/job/job_window.h"
 #include "engine/job/transfer_observer.h"
 
@@ -18,7 +19,8 @@
 class TerminalWindow final : public JobNotifyTarget,
                              public JobStatusLine,
                              public JobProgressBar,
-                             public TransferObserver {
+                             public TransferObserver,
+                             public JobNotes {
 public:
     // onTerminal: standard error is a terminal, so the status line can be
     // drawn. quiet: no status line, no result lines, no notes; messages still.
@@ -30,6 +32,8 @@ public:
     void SetProgressRange(int lower, int upper) override;
     void SetProgressPos(int pos) override;
     void OnDocumentBytes(std::uint64_t received, std::int64_t expected) override;
+    // Shown when quiet too: it says what a saved file lacks.
+    void ShowJobNote(const std::string& text) override;
 
     // A job begins: its result lines are looked for from the start of the
     // result log, and the status line is drawn again.

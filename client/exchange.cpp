@@ -55,8 +55,11 @@ ExchangeAnswer Exchange(const ExchangeRequest& request) {
     spec.headers = request.headers;
     spec.userAgent = std::string(ProductTitle) + "/" + ProductVersion;
     spec.judgeStatus = false;
-    spec.caFile = request.caFile;
+    spec.caBundle = request.caBundle;
     spec.reportsBytes = request.reportsBytes;
+    spec.resendsSilentKept = false;
+    spec.freshConnection = request.freshConnection;
+    spec.timeout = request.timeout;
 
     ExchangeAnswer answer;
     const bool sent = SendRequest(
@@ -68,9 +71,24 @@ ExchangeAnswer Exchange(const ExchangeRequest& request) {
             } else if (const std::optional<TransferFailure>& failure = transfer.Failure()) {
                 answer.failure = failure->reason;
                 answer.message = failure->message;
+                answer.silentOnKeptConnection = transfer.SilentOnKeptConnection();
+                if (answer.silentOnKeptConnection) {
+                    TraceConnection("* connection " + std::to_string(transfer.Connection().id) +
+                                    ": no answer in time");
+                }
             } else if (code != CURLE_OK) {
                 answer.failure = ReasonOf(code);
                 answer.message = kMsgConnectFailed;
+                answer.curlError = std::string(transfer.CurlError());
+                // A proxy's refusal of the tunnel ends the transfer before any
+                // answer: libcurl keeps its status apart.
+                if (transfer.TunnelStatus() == 407) {
+                    answer.failure = FailureReason::ProxyLogin;
+                    answer.message = kMsgProxyLogin;
+                } else if (code == CURLE_PEER_FAILED_VERIFICATION ||
+                           code == CURLE_SSL_CACERT_BADFILE) {
+                    answer.failure = FailureReason::Untrusted;
+                }
             } else {
                 answer.status = transfer.Status();
                 answer.headers = transfer.AnswerHeaders();

@@ -2,6 +2,7 @@
 
 #include "client/ops_xml.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -23,16 +24,28 @@ struct KnownQuota {
 
 // The EPO's fair-use page: about 450 MB an hour per user on a rolling
 // window, 4 GB a week for a registered user.
-constexpr std::array<KnownQuota, 4> kQuotas{{
+constexpr std::array<KnownQuota, 3> kQuotas{{
     {"IndividualQuotaPerHour", "the hourly quota (about 450 MB an hour)", std::chrono::hours(1),
      "in an hour"},
     {"RegisteredQuotaPerWeek", "the weekly quota (4 GB a week)", std::chrono::hours(24 * 7),
      "in a week"},
-    {"RegisteredQuotaPerHour", "the hourly quota of registered users", std::chrono::hours(1),
-     "in an hour"},
     {"AnonymousQuotaPerDay", "the daily quota for requests without a key", std::chrono::hours(24),
      "tomorrow"},
 }};
+
+// A black service (ThrottlingControlQuota) and a quota counted by the
+// minute: both recover within minutes.
+bool IsPauseReason(std::string_view reason) {
+    constexpr std::string_view kPerMinute = "PerMinute";
+    return reason == "ThrottlingControlQuota" ||
+           (reason.size() > kPerMinute.size() &&
+            reason.substr(reason.size() - kPerMinute.size()) == kPerMinute);
+}
+
+bool IsKnownQuota(std::string_view reason) {
+    return std::any_of(kQuotas.begin(), kQuotas.end(),
+                       [reason](const KnownQuota& known) { return known.reason == reason; });
+}
 
 } // namespace
 
@@ -55,13 +68,25 @@ std::optional<OpsError> ReadOpsError(std::string_view body) {
 }
 
 OpsAnswerKind ClassifyOpsAnswer(long status, std::string_view body,
-                                std::string_view rejectionReason) {
+                                std::string_view rejectionReason, bool suspended) {
     if (status >= 200 && status < 300) {
         return OpsAnswerKind::Success;
     }
     const std::optional<OpsError> error = ReadOpsError(body);
-    if (status == 403 && !Trimmed(rejectionReason).empty()) {
-        return OpsAnswerKind::QuotaExceeded;
+    const std::string_view reason = Trimmed(rejectionReason);
+    if (status == 403 && !reason.empty()) {
+        if (IsPauseReason(reason)) {
+            return OpsAnswerKind::Paused;
+        }
+        if (IsKnownQuota(reason)) {
+            return OpsAnswerKind::QuotaExceeded;
+        }
+        // A reason nobody knows stops nothing: the number fails, and a
+        // further try may find it gone.
+        return suspended ? OpsAnswerKind::Paused : OpsAnswerKind::Failed;
+    }
+    if (error && error->code == "CLIENT.RobotDetected") {
+        return OpsAnswerKind::Paused;
     }
     if ((status == 400 || status == 401) && error && error->message == "invalid_access_token") {
         return OpsAnswerKind::InvalidToken;
@@ -72,6 +97,10 @@ OpsAnswerKind ClassifyOpsAnswer(long status, std::string_view body,
     if (status == 404 && error &&
         (error->code == "SERVER.EntityNotFound" || error->code == "CLIENT.InvalidReference")) {
         return OpsAnswerKind::NotFound;
+    }
+    // Busy or failing while the service is black: the suspension is why.
+    if (suspended) {
+        return OpsAnswerKind::Paused;
     }
     if (status == 503 || (error && error->code == "SERVER.LimitedServerResources")) {
         return OpsAnswerKind::ServerBusy;
@@ -106,4 +135,20 @@ std::string OpsQuotaMessage(const std::string& number, const OpsQuota& quota) {
     return number +
            " Failed to download, the EPO's fair-use limit stopped the job: " + quota.description +
            (named.empty() ? "" : " (" + named + ")") + " is used up; try again " + when + ".";
+}
+
+std::string OpsUntrustedCause(std::string_view curlError) {
+    // libcurl's words may quote what the server sent (a certificate's
+    // names): only plain characters, and not without end.
+    std::string reason;
+    for (const char c : curlError.substr(0, 200)) {
+        if (c >= 0x20 && c < 0x7F) {
+            reason += c;
+        }
+    }
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
+        reason.pop_back();
+    }
+    return "the EPO's certificate could not be verified" +
+           (reason.empty() ? std::string() : ": " + reason);
 }

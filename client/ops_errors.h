@@ -2,7 +2,8 @@
 // xmlns="http://ops.epo.org"><code/><message/></fault>) and the gateway's
 // errors (<error><code/><message/></error>, no namespace), and which of them
 // the client meets in its own way: a token to renew, a document that does
-// not exist, servers short of resources, the fair-use quota.
+// not exist, servers short of resources, a pause OPS asks for, the fair-use
+// quota.
 #pragma once
 
 #include <chrono>
@@ -23,15 +24,25 @@ enum class OpsAnswerKind {
     InvalidToken,       // 400 (or 401) invalid_access_token: renew the token, ask once more
     NotFound,           // 404 SERVER.EntityNotFound or CLIENT.InvalidReference
     ServerBusy,         // 503, or the fault SERVER.LimitedServerResources: pause, ask again
+    Paused,             // the service is suspended for a while: wait, ask again
     QuotaExceeded,      // 403 with X-Rejection-Reason: the fair-use quota is used up
     CredentialsRefused, // 401 at the token endpoint: the key or secret is wrong
     Failed,             // any other answer
 };
 
 // Sorts an answer by its status, body and X-Rejection-Reason header (empty
-// when the answer had none).
+// when the answer had none). suspended: its throttling header shows the
+// service asked as black.
+//
+// A pause: the rejection ThrottlingControlQuota (a black service), a
+// per-minute quota (AnonymousQuotaPerMinute, any reason ending "PerMinute"),
+// the fault CLIENT.RobotDetected, and a failed answer while the service is
+// black. A quota that stops the job: only the hourly, weekly and daily ones
+// (IndividualQuotaPerHour, RegisteredQuotaPerWeek, AnonymousQuotaPerDay).
+// Any other reason is a pause while the service is black, else a failed
+// answer.
 OpsAnswerKind ClassifyOpsAnswer(long status, std::string_view body,
-                                std::string_view rejectionReason);
+                                std::string_view rejectionReason, bool suspended = false);
 
 // The fair-use quota named by an X-Rejection-Reason, and when it is worth
 // asking again.
@@ -48,3 +59,9 @@ struct OpsQuota {
 // The message for the number that the quota stopped: it names the quota
 // and says when to try again.
 std::string OpsQuotaMessage(const std::string& number, const OpsQuota& quota);
+
+// Why a connection to the EPO failed when its certificate could not be
+// verified: "the EPO's certificate could not be verified: " and libcurl's
+// reason (curlError, CURLOPT_ERRORBUFFER) in plain printable characters,
+// without a full stop of its own.
+std::string OpsUntrustedCause(std::string_view curlError);

@@ -17,6 +17,17 @@ struct Candidate {
     int rank = 0; // lower is better
 };
 
+// A cover page's kind, as OPS lists the EP A1 of a Euro-PCT application.
+constexpr char kCoverPageKind[] = "A0";
+
+struct FamilyDocument {
+    std::string country;
+    std::string number;
+    std::string kind;
+    std::string link;
+    int pages = 0;
+};
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -51,6 +62,12 @@ bool IsPlainLink(std::string_view link) {
     });
 }
 
+bool IsNumberText(std::string_view text) {
+    return !text.empty() && text.size() <= 32 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
 bool IsKindText(std::string_view kind) {
     return !kind.empty() && kind.size() <= 4 && std::all_of(kind.begin(), kind.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -67,20 +84,6 @@ std::optional<int> PageCount(std::string_view text) {
     return pages;
 }
 
-bool OffersPdf(const pugi::xml_node& instance) {
-    const pugi::xml_node options = ChildNamed(instance, "document-format-options");
-    if (!options) {
-        return true; // the formats are not listed
-    }
-    for (const pugi::xml_node format : options.children()) {
-        if (IsElement(format, kOpsNamespace, "document-format") &&
-            std::string_view(format.text().get()) == "application/pdf") {
-            return true;
-        }
-    }
-    return false;
-}
-
 // How well a kind suits the number: 0 best; nothing when it does not.
 std::optional<int> KindRank(std::string_view kind, const OpsNumber& number) {
     if (number.seedNotation) {
@@ -92,14 +95,45 @@ std::optional<int> KindRank(std::string_view kind, const OpsNumber& number) {
     return OpsKindFits(kind, number.kind) ? 1 : 2;
 }
 
-void Collect(const pugi::xml_node& node, std::vector<pugi::xml_node>& instances) {
-    for (const pugi::xml_node child : node.children()) {
-        if (IsElement(child, kOpsNamespace, "document-instance")) {
-            instances.push_back(child);
-        } else if (child.type() == pugi::node_element) {
-            Collect(child, instances);
+// An instance the answer lists, and whether it offers PDF (also when it does
+// not list its formats).
+struct Listed {
+    pugi::xml_node instance;
+    bool offersPdf = true;
+};
+
+// The instances the answer lists at any depth, none within another, read in
+// one walk; nothing when the answer is nested deeper than any inquiry.
+std::optional<std::vector<Listed>> ListedInstances(const pugi::xml_document& document) {
+    std::vector<Listed> listed;
+    std::size_t inside = 0; // the depth of the instance being read; 0: none
+    pugi::xml_node options; // its format options: the first child of that name
+    const bool walked = WalkElements(document, kMaxOpsInquiryDepth, [&](const XmlElement& element) {
+        if (element.depth <= inside) {
+            inside = 0;
         }
+        if (inside == 0) {
+            if (element.ns == kOpsNamespace && LocalName(element.node) == "document-instance") {
+                options = ChildNamed(element.node, "document-format-options");
+                listed.push_back({element.node, !options});
+                inside = element.depth;
+            }
+            return true;
+        }
+        if (element.node == options) {
+            return true;
+        }
+        if (element.node.parent() == options && element.ns == kOpsNamespace &&
+            LocalName(element.node) == "document-format" &&
+            std::string_view(element.node.text().get()) == "application/pdf") {
+            listed.back().offersPdf = true;
+        }
+        return false;
+    });
+    if (!walked) {
+        return std::nullopt;
     }
+    return listed;
 }
 
 } // namespace
@@ -109,24 +143,37 @@ OpsInquiryChoice ChooseFullDocument(std::string_view answer, const OpsNumber& nu
     pugi::xml_document document;
     if (!ParseXml(answer, document) ||
         !IsElement(document.document_element(), kOpsNamespace, "world-patent-data")) {
-        return {Outcome::Unreadable, {}};
+        return {Outcome::Unreadable, {}, std::nullopt};
     }
-    std::vector<pugi::xml_node> instances;
-    Collect(document.document_element(), instances);
+    const std::optional<std::vector<Listed>> instances = ListedInstances(document);
+    if (!instances) {
+        return {Outcome::Unreadable, {}, std::nullopt};
+    }
 
     std::vector<Candidate> candidates;
+    std::vector<FamilyDocument> family;
     bool unusable = false; // a whole document of the number that cannot be fetched
-    for (const pugi::xml_node& instance : instances) {
-        if (std::string_view(instance.attribute("desc").value()) != "FullDocument" ||
-            !OffersPdf(instance)) {
+    for (const auto& [instance, offersPdf] : *instances) {
+        if (std::string_view(instance.attribute("desc").value()) != "FullDocument" || !offersPdf) {
             continue;
         }
         const std::string_view link = instance.attribute("link").value();
         const std::vector<std::string_view> segments = Segments(link);
-        if (segments.size() < 5 || segments[0] != "published-data" || segments[1] != "images" ||
-            !EqualsNoCase(segments[2], number.country) ||
+        if (segments.size() < 5 || segments[0] != "published-data" || segments[1] != "images") {
+            continue;
+        }
+        if (!EqualsNoCase(segments[2], number.country) ||
             !EqualsNoCase(segments[3], number.number)) {
-            continue; // another document's, a family member's
+            // A family member's, never fetched; named only when its text
+            // stands in for a cover page. Shown to the user, so plain only.
+            const std::optional<int> pages =
+                PageCount(instance.attribute("number-of-pages").value());
+            if (pages && IsPlainLink(link) && IsNumberText(segments[2]) &&
+                IsNumberText(segments[3]) && IsKindText(segments[4])) {
+                family.push_back({std::string(segments[2]), std::string(segments[3]),
+                                  std::string(segments[4]), std::string(link), *pages});
+            }
+            continue;
         }
         const std::optional<int> rank = KindRank(segments[4], number);
         if (!rank) {
@@ -140,12 +187,22 @@ OpsInquiryChoice ChooseFullDocument(std::string_view answer, const OpsNumber& nu
         candidates.push_back({{std::string(link), std::string(segments[4]), *pages}, *rank});
     }
     if (candidates.empty()) {
-        return {unusable ? Outcome::Unreadable : Outcome::NoFullDocument, {}};
+        return {unusable ? Outcome::Unreadable : Outcome::NoFullDocument, {}, std::nullopt};
     }
     const auto best = std::min_element(
         candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
             return std::tie(a.rank, a.document.kind, a.document.link) <
                    std::tie(b.rank, b.document.kind, b.document.link);
         });
-    return {Outcome::Found, best->document};
+    OpsInquiryChoice choice{Outcome::Found, best->document, std::nullopt};
+    if (best->document.kind == kCoverPageKind && best->document.pages == 1 && !family.empty()) {
+        const auto text = std::min_element(
+            family.begin(), family.end(), [](const FamilyDocument& a, const FamilyDocument& b) {
+                return std::make_tuple(a.country != "WO", -a.pages, a.link) <
+                       std::make_tuple(b.country != "WO", -b.pages, b.link);
+            });
+        choice.textElsewhere =
+            OpsTextElsewhere{text->country + text->number + text->kind, text->pages};
+    }
+    return choice;
 }

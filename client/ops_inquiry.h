@@ -10,16 +10,29 @@
 
 #include "client/ops_numbers.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // More pages than any document has; a larger count is a broken answer.
 inline constexpr int kMaxOpsPages = 10000;
+// Deeper than any inquiry answer nests its elements (its formats lie six
+// deep); an answer nested deeper is unreadable.
+inline constexpr std::size_t kMaxOpsInquiryDepth = 64;
 
 struct OpsFullDocument {
     std::string link; // "published-data/images/JP/2000123456/A/fullimage"
     std::string kind; // the kind the link names ("A", "B2", "A0")
     int pages = 0;    // 1 .. kMaxOpsPages
+};
+
+// Where the text of a cover page is: the EP A1 of a Euro-PCT application is
+// listed as a one-page document of kind A0, and the inquiry lists the WO
+// publication that holds its text as a family member's whole document.
+struct OpsTextElsewhere {
+    std::string document; // country, number and kind: "WO2012070004A1"
+    int pages = 0;
 };
 
 struct OpsInquiryChoice {
@@ -30,6 +43,9 @@ struct OpsInquiryChoice {
     };
     Outcome outcome = Outcome::Unreadable;
     OpsFullDocument document;
+    // Found: the chosen document is a one-page A0 and a family member's
+    // whole document is listed (a WO one first, then the longest).
+    std::optional<OpsTextElsewhere> textElsewhere;
 };
 
 // Reads an inquiry answer (ops:world-patent-data > ops:document-inquiry >

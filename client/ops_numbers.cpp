@@ -4,6 +4,7 @@
 #include "data/kinds.h"
 #include "engine/job/ascii_folding.h"
 #include "engine/job/job.h"
+#include "engine/job/utf8_text.h"
 #include "files/folder_tree.h"
 #include "files/unique_fd.h"
 #include "files/whole_pdf.h"
@@ -61,22 +62,32 @@ OpsNumber Seed(std::string number, std::string wantedKind) {
     return ops;
 }
 
-OpsNumber Typed(const boost::smatch& match, OpsNumber::Form form) {
+OpsNumber Typed(const boost::smatch& match) {
     OpsNumber ops;
     ops.country = match[1].str();
     ops.number = match[2].str();
     ops.kind = match[3].str();
-    ops.form = form;
     return ops;
 }
 
 } // namespace
 
 std::string OpsNumber::InquiryReference() const {
-    if (form == Form::Docdb) {
-        return "docdb/" + country + "." + number + (kind.empty() ? "" : "." + kind);
+    return "epodoc/" + country + number + (kind.empty() ? "" : "." + kind);
+}
+
+std::string TrimOpsNumber(std::string_view number) {
+    std::size_t begin = number.size();
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < number.size();) {
+        const Utf8Char ch = FirstUtf8Char(number.substr(at));
+        if (!ch.wellFormed || !IsUnicodeWhiteSpace(ch.codePoint)) {
+            begin = std::min(begin, at);
+            end = at + ch.length;
+        }
+        at += ch.length;
     }
-    return "epodoc/" + country + number + kind;
+    return begin < end ? std::string(number.substr(begin, end - begin)) : std::string();
 }
 
 std::optional<std::string> OpsKindFor(std::string_view kindCode) {
@@ -108,11 +119,9 @@ OpsNumberResult ReadOpsNumber(std::string_view typed, std::string_view kindCode)
     const std::string text = Upper(folded);
     boost::smatch match;
 
-    if (boost::regex_match(text, match, kEpodocNumber)) {
-        return {Typed(match, OpsNumber::Form::Epodoc), {}};
-    }
-    if (boost::regex_match(text, match, kDocdbNumber)) {
-        return {Typed(match, OpsNumber::Form::Docdb), {}};
+    if (boost::regex_match(text, match, kEpodocNumber) ||
+        boost::regex_match(text, match, kDocdbNumber)) {
+        return {Typed(match), {}};
     }
 
     std::string number;

@@ -3,8 +3,8 @@
 // H09-123456, 2500001) and pick the kind from the kind list; OPS wants epodoc
 // numbers (JP2000123456) and tells kinds apart by their codes in the image
 // links. A number typed with its own country (EP1000000A1, EP.1000000.A1) is
-// taken as it is, for any office. Everything here is decided before any
-// request, from the input and the save folder.
+// taken for any office, its kind as typed. Everything here is decided before
+// any request, from the input and the save folder.
 #pragma once
 
 #include <optional>
@@ -14,22 +14,18 @@
 struct DownloadJob;
 
 struct OpsNumber {
-    enum class Form {
-        Epodoc, // JP2000123456, EP1000000A1
-        Docdb,  // EP.1000000.A1
-    };
-
     std::string country; // "JP", "EP"
     std::string number;  // "2000123456", "H0912345", "1000000"
     std::string kind;    // typed with the number ("A1"); empty when none was
-    Form form = Form::Epodoc;
 
     // From the first service's notation: the kind list chose wantedKind.
     bool seedNotation = false;
     std::string wantedKind; // seed notation: "A", "B", "U" or "Y"
 
-    // "epodoc/JP2000123456" or "docdb/EP.1000000.A1": the inquiry names the
-    // number in the form it was typed in.
+    // "epodoc/JP2000123456", or with a kind "epodoc/EP1000000.A1", however
+    // the number was typed: the forms OPS is known to answer (epodoc, the
+    // kind optional and after a dot). The docdb form would need a kind, and
+    // OPS's answers show no epodoc number with its kind glued on.
     std::string InquiryReference() const;
 };
 
@@ -37,6 +33,13 @@ struct OpsNumberResult {
     std::optional<OpsNumber> number; // nothing when refused
     std::string refusal;             // the message for the user
 };
+
+// A number for OPS without the white space around it (Unicode white space,
+// as the job input's rules remove at a line's end), so that an indented line
+// of a numbers file, or an argument with blanks around it, is the number
+// itself everywhere: in the requests, the result lines, dl.log and the file
+// names. The first service keeps its own rule (leading white space stays).
+std::string TrimOpsNumber(std::string_view number);
 
 // The kind letter that documents of a kind code must have at OPS: A and A1
 // want an A document, B and C a B document (B1, B2), U and U1 a U document,

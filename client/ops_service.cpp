@@ -18,6 +18,40 @@ bool ServerTrouble(long status) {
     return status >= 500 || status == 408 || status == 429;
 }
 
+// What the user reads after the number of a call that got no answer, by its
+// cause, in the first service's words.
+const char* NoAnswerMessage(FailureReason reason) {
+    switch (reason) {
+    case FailureReason::NoConnection:
+    case FailureReason::TooSlow:
+        return kMsgConnectFailed;
+    case FailureReason::ProxyLogin:
+        return kMsgProxyLogin;
+    case FailureReason::ServerStatus:
+        return kMsgServerError;
+    default:
+        return kMsgDownloadFailed;
+    }
+}
+
+// A refused token ends the job as it does at the start: no further request
+// would get one.
+JobStop StopFor(FailureReason tokenFailure) {
+    switch (tokenFailure) {
+    case FailureReason::QuotaUsedUp:
+        return JobStop::ServiceRefuses;
+    case FailureReason::KeyRefused:
+        return JobStop::KeyRefused;
+    default:
+        return JobStop::No;
+    }
+}
+
+// Nothing but blanks.
+bool Blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 // Why the number failed, and whether cancelled: a cancel wins over every
 // other cause, as it does for the first service.
 bool FailWith(DownloadJob& job, FailureReason reason, std::string message) {
@@ -30,11 +64,35 @@ bool FailWith(DownloadJob& job, FailureReason reason, std::string message) {
 
 } // namespace
 
+ServiceNumber OpsDocumentService::ReadNumber(std::string_view typed,
+                                             std::string_view kindCode) const {
+    ServiceNumber read{TrimOpsNumber(typed), {}};
+    read.refusal = ReadOpsNumber(read.number, kindCode).refusal;
+    return read;
+}
+
+bool OpsDocumentService::OffersKind(std::string_view kindCode) const {
+    return OpsKindFor(kindCode).has_value();
+}
+
+std::string OpsDocumentService::FilePath(const DownloadJob& job) const {
+    const OpsNumberResult number = ReadOpsNumber(job.m_strNumber, job.m_strKindCode);
+    if (!number.number || (!number.number->seedNotation && number.number->kind.empty())) {
+        return {};
+    }
+    return OpsPdfFilePath(job, *number.number, {});
+}
+
+bool OpsDocumentService::IsSaved(const DownloadJob& job) const {
+    const OpsNumberResult number = ReadOpsNumber(job.m_strNumber, job.m_strKindCode);
+    return number.number && IsOpsDocumentSaved(job, *number.number);
+}
+
 bool OpsDocumentService::OpenSession() {
     ExpectJobWorker();
-    m_stopsJob = false;
+    m_stop = JobStop::No;
     if (const std::optional<OpsTokenFailure> failure = m_session.EnsureToken()) {
-        m_stopsJob = failure->reason == FailureReason::QuotaUsedUp;
+        m_stop = StopFor(failure->reason);
         return FailJob(*g_pJob, failure->reason, failure->message);
     }
     return true;
@@ -44,14 +102,25 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
     DownloadJob& job = *g_pJob;
     const std::string& number = job.m_strNumber;
     if (call.tokenFailure) {
+        m_stop = g_bCancelRequested ? JobStop::No : StopFor(call.tokenFailure->reason);
         return FailWith(job, call.tokenFailure->reason, number + " " + call.tokenFailure->message);
     }
+    if (call.answer.failure == FailureReason::Untrusted) {
+        return FailWith(job, FailureReason::Untrusted,
+                        number + " Failed to connect, " + OpsUntrustedCause(call.answer.curlError) +
+                            ".");
+    }
     if (!call.answer.Received()) {
-        return FailWith(job, call.answer.failure, number + kMsgDownloadFailed);
+        return FailWith(job, call.answer.failure, number + NoAnswerMessage(call.answer.failure));
+    }
+    // A gateway's 404 without a word about it: the inquiry's "no such
+    // document" all the same.
+    if (inquiry && call.answer.status == 404 && Blank(call.answer.body)) {
+        return FailWith(job, FailureReason::NotFound, number + kMsgNoSuchPatent);
     }
     switch (call.kind) {
     case OpsAnswerKind::QuotaExceeded:
-        m_stopsJob = !g_bCancelRequested;
+        m_stop = g_bCancelRequested ? JobStop::No : JobStop::ServiceRefuses;
         return FailWith(
             job, FailureReason::QuotaUsedUp,
             OpsQuotaMessage(number,
@@ -60,27 +129,37 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
         return FailWith(job, FailureReason::NotFound,
                         number + (inquiry ? kMsgNoSuchPatent : kMsgDownloadFailed));
     case OpsAnswerKind::ServerBusy:
-        return FailWith(job, FailureReason::ServerStatus, number + kMsgDownloadFailed);
+    // Still paused after as many pauses as one request may have.
+    case OpsAnswerKind::Paused:
+        return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
     default:
-        return FailWith(job,
-                        ServerTrouble(call.answer.status) ? FailureReason::ServerStatus
-                                                          : FailureReason::PageCheck,
-                        number + kMsgDownloadFailed);
+        if (ServerTrouble(call.answer.status)) {
+            return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
+        }
+        return FailWith(job, FailureReason::PageCheck, number + kMsgDownloadFailed);
     }
 }
 
-bool OpsDocumentService::Save(const std::vector<std::string>& pages, const std::string& path) {
+bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const std::string& path,
+                              OpsSession::Clock::time_point deadline) {
     DownloadJob& job = *g_pJob;
     PartFile file;
     if (!file.Open(JobFilePlace(job, path))) {
         return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
     }
-    const PdfJoinResult joined = JoinPdfPageBytes(
-        pages, [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); },
-        CurrentFetchLimits().maxPdfBytes);
+    // The join runs on a thread of its own, where it asks this before each
+    // piece: a long join is stopped as a long transfer is.
+    const PdfJoinResult joined = JoinPdfPages(
+        pagePaths,
+        [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); },
+        CurrentFetchLimits().maxPdfBytes,
+        [deadline] { return g_bCancelRequested || OpsSession::Clock::now() >= deadline; });
     switch (joined.outcome) {
     case PdfJoinResult::Outcome::Joined:
         break;
+    // A cancel wins in FailWith; else the deadline passed, as a transfer's may.
+    case PdfJoinResult::Outcome::Stopped:
+        return FailWith(job, FailureReason::TooSlow, job.m_strNumber + kMsgConnectFailed);
     case PdfJoinResult::Outcome::BadPage:
         return FailWith(job, FailureReason::NotPdf, job.m_strNumber + kMsgDownloadFailed);
     case PdfJoinResult::Outcome::TooBig:
@@ -97,7 +176,7 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pages, const std::
 
 bool OpsDocumentService::SaveCurrentNumber() {
     ExpectJobWorker();
-    m_stopsJob = false;
+    m_stop = JobStop::No;
     DownloadJob& job = *g_pJob;
     const OpsNumberResult number = ReadOpsNumber(job.m_strNumber, job.m_strKindCode);
     if (!number.number) {
@@ -108,10 +187,13 @@ bool OpsDocumentService::SaveCurrentNumber() {
     const OpsSession::Clock::time_point deadline =
         limit.count() > 0 ? OpsSession::Clock::now() + limit : OpsSession::Clock::time_point::max();
 
-    const OpsCall inquiry =
-        m_session.Get(kOpsRetrieval,
-                      "published-data/publication/" + number.number->InquiryReference() + "/images",
-                      "application/xml", deadline);
+    OpsRequest request;
+    request.service = kOpsRetrieval;
+    request.resource =
+        "published-data/publication/" + number.number->InquiryReference() + "/images";
+    request.accept = "application/xml";
+    request.status = NumberStatusText(job.m_strNumber);
+    const OpsCall inquiry = m_session.Get(request, deadline);
     if (!inquiry.Succeeded()) {
         return FailNumber(inquiry, true);
     }
@@ -127,7 +209,10 @@ bool OpsDocumentService::SaveCurrentNumber() {
     SetJobProgressRange(job, 0, 100);
     SetJobProgressPos(job, kProgressSearched);
 
-    const OpsPages pages = FetchOpsPages(m_session, choice.document, deadline);
+    const std::string path = OpsPdfFilePath(job, *number.number, choice.document.kind);
+    // The pages wait in files of their own, which go with pages.
+    const OpsPages pages =
+        FetchOpsPages(m_session, choice.document, JobScratchPlace(job, path), deadline);
     switch (pages.outcome) {
     case OpsPages::Outcome::Fetched:
         break;
@@ -137,10 +222,19 @@ bool OpsDocumentService::SaveCurrentNumber() {
         return FailWith(job, FailureReason::NotPdf, job.m_strNumber + kMsgDownloadFailed);
     case OpsPages::Outcome::TooBig:
         return FailWith(job, FailureReason::TooBig, job.m_strNumber + kMsgDownloadFailed);
+    case OpsPages::Outcome::SaveFailed:
+        return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
     }
-    if (!Save(pages.pages, OpsPdfFilePath(job, *number.number, choice.document.kind))) {
+    if (!Save(pages.Paths(), path, deadline)) {
         return false;
     }
     SetJobProgressPos(job, kProgressSaved);
+    // Saved as asked, but the file is only a cover page.
+    if (choice.textElsewhere) {
+        const int count = choice.textElsewhere->pages;
+        ShowJobNote(job, job.m_strNumber + ": the EPO holds its text as " +
+                             choice.textElsewhere->document + " (" + std::to_string(count) +
+                             (count == 1 ? " page)." : " pages)."));
+    }
     return true;
 }

@@ -2,7 +2,8 @@
 // access token, and each number is the image inquiry, the whole document's
 // pages one by one, joined into one PDF and saved as the first service's
 // documents are (the atomic save, the bound on a document). A used-up
-// fair-use quota ends the job: every further request would be refused too.
+// fair-use quota, and a key refused at a token's renewal, end the job: every
+// further request would be refused too.
 #pragma once
 
 #include "client/ops_session.h"
@@ -17,17 +18,29 @@ public:
     // job of a run.
     explicit OpsDocumentService(OpsSettings settings) : m_session(std::move(settings)) {}
 
+    // A number loses the white space around it (TrimOpsNumber); it must be
+    // in a notation OPS can be asked for (ReadOpsNumber), and a number in the
+    // first service's notation of a kind with an OPS counterpart.
+    [[nodiscard]] ServiceNumber ReadNumber(std::string_view typed,
+                                           std::string_view kindCode) const override;
+    // The kinds with an OPS counterpart (OpsKindFor).
+    [[nodiscard]] bool OffersKind(std::string_view kindCode) const override;
+    [[nodiscard]] std::string FilePath(const DownloadJob& job) const override;
+    [[nodiscard]] bool IsSaved(const DownloadJob& job) const override;
+
     bool OpenSession() override;
     bool SaveCurrentNumber() override;
-    bool StopsJob() const override { return m_stopsJob; }
+    JobStop StopsJob() const override { return m_stop; }
 
 private:
     // The number fails by the call that failed it; inquiry: the call was the
     // image inquiry, where "not found" means that OPS has no such document.
     bool FailNumber(const OpsCall& call, bool inquiry);
-    // Joins the pages and saves them under path.
-    bool Save(const std::vector<std::string>& pages, const std::string& path);
+    // Joins the pages, read from the files at pagePaths, and saves them
+    // under path; a cancel or the deadline stops the join.
+    bool Save(const std::vector<std::string>& pagePaths, const std::string& path,
+              OpsSession::Clock::time_point deadline);
 
     OpsSession m_session;
-    bool m_stopsJob = false;
+    JobStop m_stop = JobStop::No;
 };

@@ -1,19 +1,19 @@
 #include "client/ops_session.h"
 
 #include "client/fetch_messages.h"
+#include "client/ops_resend.h"
+#include "client/retry_after.h"
+#include "client/trace.h"
 #include "engine/job/cancellable_wait.h"
 #include "engine/job/job.h"
+#include "files/whole_pdf.h"
 
 #include <algorithm>
-#include <charconv>
+#include <ctime>
 
 namespace {
 
 constexpr char kNoToken[] = "No access token from the EPO";
-
-// Sends while OPS says the service is suspended (black), each time after
-// the wait it names: at most this many requests in all.
-constexpr int kMaxSuspendedSends = 3;
 
 // A text of the server's, cut to plain printable characters for a message.
 std::string Printable(std::string_view text) {
@@ -33,20 +33,19 @@ ExchangeAnswer NoAnswer(FailureReason reason, std::string message) {
     return answer;
 }
 
-// OPS gives Retry-After in milliseconds; bounded as every wait a server asks
-// for is.
-std::optional<std::chrono::milliseconds> RetryAfterMs(const ExchangeAnswer& answer) {
-    const std::optional<std::string> value = answer.Header("Retry-After");
-    long long ms = 0;
-    if (!value || value->empty()) {
+OpsCall NoCall(FailureReason reason, std::string message) {
+    OpsCall call;
+    call.answer = NoAnswer(reason, std::move(message));
+    return call;
+}
+
+// OPS gives Retry-After in milliseconds; a pause is bounded.
+std::optional<std::chrono::milliseconds> RetryAfterOf(const ExchangeAnswer& answer) {
+    if (!answer.Received()) {
         return std::nullopt;
     }
-    const char* end = value->data() + value->size();
-    const auto [stop, error] = std::from_chars(value->data(), end, ms);
-    if (error != std::errc() || stop != end || ms < 0) {
-        return std::nullopt;
-    }
-    return std::min<std::chrono::milliseconds>(std::chrono::milliseconds(ms), kMaxRetryAfter);
+    return RetryAfterMilliseconds(answer.Header("Retry-After").value_or(""), std::time(nullptr),
+                                  OpsPacer::kLongestPause);
 }
 
 bool Suspended(const std::optional<OpsThrottling>& throttling, std::string_view service) {
@@ -55,6 +54,53 @@ bool Suspended(const std::optional<OpsThrottling>& throttling, std::string_view 
                                          return load.service == service &&
                                                 load.colour == OpsColour::Black;
                                      });
+}
+
+// What kept the send of request from bringing what it asked for, when it is
+// something a further send may get past; the answer's sort into call.
+std::optional<OpsTrouble> TroubleOf(const OpsRequest& request,
+                                    const std::optional<OpsThrottling>& throttling, OpsCall& call) {
+    const ExchangeAnswer& answer = call.answer;
+    if (!answer.Received()) {
+        if (answer.silentOnKeptConnection) {
+            return OpsTrouble::SilentConnection;
+        }
+        // Cut short or dropped on the way; a cancel or a passed deadline is
+        // no trouble to send again for.
+        return answer.failure == FailureReason::NoConnection
+                   ? std::optional<OpsTrouble>(OpsTrouble::Busy)
+                   : std::nullopt;
+    }
+    call.kind = ClassifyOpsAnswer(answer.status, answer.body,
+                                  answer.Header("X-Rejection-Reason").value_or(""),
+                                  Suspended(throttling, request.service));
+    switch (call.kind) {
+    case OpsAnswerKind::InvalidToken:
+        return OpsTrouble::RefusedToken;
+    case OpsAnswerKind::Paused:
+        return OpsTrouble::Pause;
+    case OpsAnswerKind::ServerBusy:
+        return OpsTrouble::Busy;
+    case OpsAnswerKind::Success:
+        call.notWholePdf = request.page && !IsWholePdf(answer.body, answer.body);
+        return call.notWholePdf ? std::optional<OpsTrouble>(OpsTrouble::Busy) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The token's request: sent again only on a new connection when a kept one
+// never answered; any other trouble of it ends the job.
+ExchangeAnswer ExchangeToken(ExchangeRequest request) {
+    OpsResendBudget budget;
+    for (;;) {
+        ExchangeAnswer answer = Exchange(request);
+        if (!answer.silentOnKeptConnection || !budget.After(OpsTrouble::SilentConnection).again) {
+            return answer;
+        }
+        TraceConnection("* sending again on a new connection");
+        request.freshConnection = true;
+    }
 }
 
 } // namespace
@@ -76,13 +122,18 @@ std::optional<OpsTokenFailure> OpsSession::TakeToken(std::string& token) {
                        "Content-Type: application/x-www-form-urlencoded",
                        "Accept: application/json"};
     request.body = "grant_type=client_credentials";
-    request.caFile = m_settings.caFile;
+    request.caBundle = m_settings.caBundle;
     // The token's life counts from the request, so that it is renewed in time
     // however long the answer took.
     const Clock::time_point sentAt = Clock::now();
-    const ExchangeAnswer answer = Exchange(request);
+    const ExchangeAnswer answer = ExchangeToken(request);
     if (answer.failure == FailureReason::Cancelled) {
         return OpsTokenFailure{FailureReason::Cancelled, kMsgCancelled};
+    }
+    if (answer.failure == FailureReason::Untrusted) {
+        return OpsTokenFailure{FailureReason::Untrusted, std::string(kNoToken) + ": " +
+                                                             OpsUntrustedCause(answer.curlError) +
+                                                             "."};
     }
     if (!answer.Received()) {
         return OpsTokenFailure{answer.failure, std::string(kNoToken) + ":" + answer.message};
@@ -117,42 +168,70 @@ std::optional<OpsTokenFailure> OpsSession::TakeToken(std::string& token) {
     }
 }
 
-bool OpsSession::WaitForTurn(std::string_view service, Clock::time_point deadline,
+bool OpsSession::WaitForTurn(const OpsRequest& request, Clock::time_point deadline,
                              ExchangeAnswer& answer) {
+    const DownloadJob& job = *g_pJob;
     const Clock::time_point now = Clock::now();
-    const Clock::duration wait = m_pacer.WaitBefore(service, now);
+    const Clock::duration wait = m_pacer.WaitBefore(request.service, now);
     if (now + wait >= deadline) {
         answer = NoAnswer(FailureReason::TooSlow, kMsgConnectFailed);
         return false;
     }
     // No pause at all when nothing asks for one.
-    if (wait > Clock::duration::zero() &&
-        !WaitUnlessCancelled(std::chrono::ceil<std::chrono::milliseconds>(wait))) {
+    if (wait <= Clock::duration::zero()) {
+        return true;
+    }
+    const bool pause = m_pacer.PauseLeft(request.service, now) > Clock::duration::zero();
+    if (pause) {
+        const std::string shown =
+            "Waiting " + std::to_string(std::chrono::ceil<std::chrono::seconds>(wait).count()) +
+            " s: the EPO asks for a pause.";
+        SetJobStatus(job, shown);
+        TraceNote(shown);
+    }
+    if (!WaitUnlessCancelled(std::chrono::ceil<std::chrono::milliseconds>(wait))) {
         answer = NoAnswer(FailureReason::Cancelled, kMsgCancelled);
         return false;
+    }
+    if (pause) {
+        SetJobStatus(job, request.status);
     }
     return true;
 }
 
-OpsCall OpsSession::Get(std::string_view service, const std::string& resource,
-                        const std::string& accept, Clock::time_point deadline, bool reportsBytes) {
-    OpsCall call;
-    bool renewed = false;
-    for (int sends = 1;; ++sends) {
-        if (!WaitForTurn(service, deadline, call.answer)) {
+OpsCall OpsSession::Get(const OpsRequest& request, Clock::time_point deadline) {
+    const DownloadJob& job = *g_pJob;
+    OpsResendBudget budget;
+    bool newConnection = false;
+    for (;;) {
+        OpsCall call;
+        if (!WaitForTurn(request, deadline, call.answer)) {
             return call;
         }
         std::string token;
         if ((call.tokenFailure = TakeToken(token))) {
             return call;
         }
-        ExchangeRequest request;
-        request.url = m_settings.baseUrl + "/rest-services/" + resource;
-        request.headers = {"Accept: " + accept, "Authorization: Bearer " + token};
-        request.caFile = m_settings.caFile;
-        request.reportsBytes = reportsBytes;
-        const Clock::time_point sentAt = Clock::now();
-        call.answer = Exchange(request);
+        ExchangeRequest exchange;
+        exchange.url = m_settings.baseUrl + "/rest-services/" + request.resource;
+        exchange.headers = {"Accept: " + request.accept, "Authorization: Bearer " + token};
+        exchange.caBundle = m_settings.caBundle;
+        exchange.reportsBytes = request.page;
+        exchange.freshConnection = newConnection;
+        // --max-time bounds the transfer in progress too, not only the
+        // requests still to come.
+        if (deadline != Clock::time_point::max()) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) {
+                return NoCall(FailureReason::TooSlow, kMsgConnectFailed);
+            }
+            exchange.timeout =
+                std::max(std::chrono::milliseconds(1),
+                         std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+        }
+        call.answer = Exchange(exchange);
+        // The minute of a request counts from here: the server has seen it.
+        const Clock::time_point answered = Clock::now();
 
         std::optional<OpsThrottling> throttling;
         if (call.answer.Received()) {
@@ -161,26 +240,38 @@ OpsCall OpsSession::Get(std::string_view service, const std::string& resource,
                 throttling = ReadThrottlingControl(*value);
             }
         }
-        m_pacer.Record(service, sentAt, throttling, RetryAfterMs(call.answer), Clock::now());
-        if (!call.answer.Received()) {
+        const std::optional<std::chrono::milliseconds> retryAfter = RetryAfterOf(call.answer);
+        m_pacer.Record(request.service, throttling, retryAfter, answered);
+        const std::optional<OpsTrouble> trouble = TroubleOf(request, throttling, call);
+        if (!trouble) {
             return call;
         }
-        call.kind = ClassifyOpsAnswer(call.answer.status, call.answer.body,
-                                      call.answer.Header("X-Rejection-Reason").value_or(""));
-        // Once: a token that OPS refuses although it was still young.
-        if (call.kind == OpsAnswerKind::InvalidToken && !renewed) {
+        if (*trouble == OpsTrouble::RefusedToken) {
             m_keeper.Forget();
-            renewed = true;
-            continue;
         }
-        if (call.kind != OpsAnswerKind::Success && call.kind != OpsAnswerKind::QuotaExceeded &&
-            Suspended(throttling, service)) {
-            // The pacer waits out the suspension before the next send.
-            call.kind = OpsAnswerKind::ServerBusy;
-            if (sends < kMaxSuspendedSends) {
-                continue;
+        if (*trouble == OpsTrouble::Pause) {
+            // The service is black, a robot is suspected, or a per-minute
+            // quota is full: a minute unless OPS says how long.
+            m_pacer.Suspend(request.service, retryAfter.value_or(OpsPacer::kBlackWithoutRetryAfter),
+                            answered);
+        }
+        const OpsResend resend = budget.After(*trouble);
+        if (!resend.again) {
+            return call;
+        }
+        newConnection = resend.newConnection;
+        if (newConnection) {
+            TraceConnection("* sending again on a new connection");
+        }
+        // The bytes of the failed answer are no part of what is asked for.
+        SetJobStatus(job, request.status);
+        if (resend.wait > std::chrono::milliseconds::zero()) {
+            if (Clock::now() + resend.wait >= deadline) {
+                return NoCall(FailureReason::TooSlow, kMsgConnectFailed);
+            }
+            if (!WaitUnlessCancelled(resend.wait)) {
+                return NoCall(FailureReason::Cancelled, kMsgCancelled);
             }
         }
-        return call;
     }
 }

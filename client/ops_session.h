@@ -1,10 +1,12 @@
 // The requests to the EPO's Open Patent Services for the whole process: the
 // access token, asked for once and kept until shortly before it runs out,
-// and each data call with it, paced as OPS's throttling header asks, sent
-// once more with a new token when OPS refuses the one sent, and again after
-// the wait OPS names while the service is suspended. Every request is an
-// Exchange for the current job g_pJob (its proxy, the limits, the cancel and
-// the trace, which never holds a header or a body).
+// and each data call with it, paced as OPS's throttling header asks and sent
+// again as OpsResendBudget decides: with a new token when OPS refuses the
+// one sent, after the pause OPS asks for (shown on the status line), after a
+// wait when OPS is busy or the answer came wrong, on a new connection when a
+// kept one never answered. Every request is an Exchange for the current job
+// g_pJob (its proxy, the limits, the cancel and the trace, which never holds
+// a header or a body).
 #pragma once
 
 #include "client/exchange.h"
@@ -15,6 +17,7 @@
 #include "engine/job/failure_reason.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +30,9 @@ struct OpsSettings {
     // Where the user keeps the key and secret, for the message when OPS
     // refuses them: "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET".
     std::string credentialsOrigin;
-    std::string caFile; // https: the authorities to trust; empty: the system's
+    // https: the authorities to trust, the system's among them (ca_bundle.h);
+    // none: the system's alone.
+    std::shared_ptr<const std::string> caBundle;
 };
 
 // Why no token could be had.
@@ -35,6 +40,18 @@ struct OpsTokenFailure {
     FailureReason reason = FailureReason::NoConnection;
     // "No access token from the EPO: ..."; kMsgCancelled after a cancel.
     std::string message;
+};
+
+// One data call.
+struct OpsRequest {
+    std::string_view service; // counted against: kOpsRetrieval, kOpsImages
+    std::string resource;     // after base + "/rest-services/"
+    std::string accept;
+    // The status line while it goes, shown again after a pause.
+    std::string status;
+    // A page: its answer must be one whole PDF, and its bytes go to the
+    // job's transfer observer.
+    bool page = false;
 };
 
 // What became of one data call.
@@ -45,9 +62,11 @@ struct OpsCall {
     ExchangeAnswer answer;
     // The answer's sort, when one came whole.
     OpsAnswerKind kind = OpsAnswerKind::Failed;
+    // A page whose answer came as a success but not as one whole PDF.
+    bool notWholePdf = false;
 
     bool Succeeded() const {
-        return !tokenFailure && answer.Received() && kind == OpsAnswerKind::Success;
+        return !tokenFailure && answer.Received() && kind == OpsAnswerKind::Success && !notWholePdf;
     }
 };
 
@@ -60,20 +79,20 @@ public:
     // A token is at hand: the one kept, or a new one asked for now.
     [[nodiscard]] std::optional<OpsTokenFailure> EnsureToken();
 
-    // GET base + "/rest-services/" + resource, with the token and accept,
-    // counted against service (kOpsRetrieval, kOpsImages). A request that
-    // cannot go out before deadline fails as too slow. reportsBytes: the
-    // body's bytes go to the job's transfer observer.
-    [[nodiscard]] OpsCall Get(std::string_view service, const std::string& resource,
-                              const std::string& accept, Clock::time_point deadline,
-                              bool reportsBytes = false);
+    // GET base + "/rest-services/" + the request's resource, with the token
+    // and its accept, sent again as OpsResendBudget decides; the call says
+    // what became of its last send. A send that cannot go out before
+    // deadline, or whose answer has not come whole by then, fails as too
+    // slow.
+    [[nodiscard]] OpsCall Get(const OpsRequest& request, Clock::time_point deadline);
 
 private:
     // EnsureToken, and the token in token.
     std::optional<OpsTokenFailure> TakeToken(std::string& token);
-    // Waits as the pacer asks before a request to service; false, with
-    // answer saying why, after a cancel or when the wait would pass deadline.
-    bool WaitForTurn(std::string_view service, Clock::time_point deadline, ExchangeAnswer& answer);
+    // Waits as the pacer asks before a send of request, a pause on the
+    // status line and in the trace; false, with answer saying why, after a
+    // cancel or when the wait would pass deadline.
+    bool WaitForTurn(const OpsRequest& request, Clock::time_point deadline, ExchangeAnswer& answer);
 
     OpsSettings m_settings;
     OpsTokenKeeper m_keeper;

@@ -46,8 +46,9 @@ std::optional<OpsServiceLoad> ReadEntry(std::string_view entry) {
     int limit = 0;
     const char* end = limitText.data() + limitText.size();
     const auto [stop, error] = std::from_chars(limitText.data(), end, limit);
+    // A black service is shown with the limit 0.
     if (service.empty() || !colour || limitText.empty() || error != std::errc() || stop != end ||
-        limit < 1) {
+        limit < 0) {
         return std::nullopt;
     }
     return OpsServiceLoad{std::string(service), *colour, std::min(limit, kMaxLimit)};
@@ -79,8 +80,8 @@ std::optional<OpsThrottling> ReadThrottlingControl(std::string_view value) {
 
 void OpsPacer::Prune(ServiceState& state, Clock::time_point now) {
     const Clock::time_point start = now - kWindow;
-    while (!state.sent.empty() && state.sent.front() <= start) {
-        state.sent.pop_front();
+    while (!state.answered.empty() && state.answered.front() <= start) {
+        state.answered.pop_front();
     }
     while (!state.limits.empty() && state.limits.front().first <= start) {
         state.limits.pop_front();
@@ -104,52 +105,69 @@ OpsPacer::Clock::duration OpsPacer::WaitBefore(std::string_view service,
         }
     }
     if (limit > 0) {
-        const auto inWindow = std::find_if(state.sent.begin(), state.sent.end(),
-                                           [&](Clock::time_point sent) { return sent > start; });
-        const auto count = state.sent.end() - inWindow;
+        const auto inWindow =
+            std::find_if(state.answered.begin(), state.answered.end(),
+                         [&](Clock::time_point answered) { return answered > start; });
+        const auto count = state.answered.end() - inWindow;
         if (count >= limit) {
             // Until the oldest of the last `limit` requests leaves the window.
-            until = std::max(until, *(state.sent.end() - limit) + kWindow);
+            until = std::max(until, *(state.answered.end() - limit) + kWindow);
         }
-        if (state.colour == OpsColour::Red && state.colourSeen > start && !state.sent.empty()) {
+        if (state.colour == OpsColour::Red && state.colourSeen > start && !state.answered.empty()) {
             until =
-                std::max(until, state.sent.back() +
+                std::max(until, state.answered.back() +
                                     std::chrono::duration_cast<Clock::duration>(kWindow) / limit);
         }
     }
     return until > now ? until - now : Clock::duration::zero();
 }
 
-void OpsPacer::Record(std::string_view service, Clock::time_point sentAt,
-                      const std::optional<OpsThrottling>& throttling,
-                      std::optional<std::chrono::milliseconds> retryAfter, Clock::time_point now) {
+OpsPacer::Clock::duration OpsPacer::PauseLeft(std::string_view service,
+                                              Clock::time_point now) const {
+    const auto found = m_services.find(service);
+    if (found == m_services.end() || found->second.suspendedUntil <= now) {
+        return Clock::duration::zero();
+    }
+    return found->second.suspendedUntil - now;
+}
+
+OpsPacer::ServiceState& OpsPacer::StateOf(std::string_view service) {
     auto found = m_services.find(service);
     if (found == m_services.end()) {
         found = m_services.emplace(std::string(service), ServiceState{}).first;
     }
-    found->second.sent.push_back(sentAt);
+    return found->second;
+}
+
+void OpsPacer::Record(std::string_view service, const std::optional<OpsThrottling>& throttling,
+                      std::optional<std::chrono::milliseconds> retryAfter, Clock::time_point now) {
+    StateOf(service).answered.push_back(now);
     if (throttling) {
         for (const OpsServiceLoad& load : throttling->services) {
-            auto entry = m_services.find(load.service);
-            if (entry == m_services.end()) {
-                entry = m_services.emplace(load.service, ServiceState{}).first;
+            ServiceState& state = StateOf(load.service);
+            // A black service's limit of 0 is no count: the pause rules it.
+            if (load.limit > 0) {
+                state.limits.emplace_back(now, load.limit);
             }
-            ServiceState& state = entry->second;
-            state.limits.emplace_back(now, load.limit);
             state.colour = load.colour;
             state.colourSeen = now;
             if (load.colour == OpsColour::Black) {
-                const Clock::duration wait = retryAfter ? Clock::duration(*retryAfter)
-                                                        : Clock::duration(kBlackWithoutRetryAfter);
-                state.suspendedUntil = std::max(state.suspendedUntil, now + wait);
+                Suspend(load.service, retryAfter.value_or(kBlackWithoutRetryAfter), now);
             }
         }
     }
     for (auto& [name, state] : m_services) {
         Prune(state, now);
         // Only the newest `limit` requests can matter to a wait.
-        while (state.sent.size() > static_cast<std::size_t>(kMaxLimit)) {
-            state.sent.pop_front();
+        while (state.answered.size() > static_cast<std::size_t>(kMaxLimit)) {
+            state.answered.pop_front();
         }
     }
+}
+
+void OpsPacer::Suspend(std::string_view service, std::chrono::milliseconds wait,
+                       Clock::time_point now) {
+    ServiceState& state = StateOf(service);
+    state.suspendedUntil =
+        std::max(state.suspendedUntil, now + std::min<Clock::duration>(wait, kLongestPause));
 }

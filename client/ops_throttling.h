@@ -4,9 +4,12 @@
 // takes (LIMIT). The servers behind OPS do not share their counts, so the
 // pacer keeps to the lowest limit seen in the last minute, spreads the
 // requests evenly while a service is red, waits out Retry-After while it is
-// black, and asks for no wait at all when nothing calls for one. It is given
-// the time by its caller and never sleeps itself, so that it is tested
-// without waiting.
+// black (or paused otherwise), and asks for no wait at all when nothing
+// calls for one. The minute of a request counts from when its answer came,
+// not from when it went out: the server saw it in between, so that however
+// long the way, the server never sees more than LIMIT in its own minute. It
+// is given the time by its caller and never sleeps itself, so that it is
+// tested without waiting.
 #pragma once
 
 #include <chrono>
@@ -48,20 +51,27 @@ public:
     static constexpr std::chrono::seconds kWindow{60};
     // The wait for a service that is black without saying for how long.
     static constexpr std::chrono::seconds kBlackWithoutRetryAfter{60};
+    // The longest pause, whatever OPS asks for.
+    static constexpr std::chrono::minutes kLongestPause{15};
 
     // How long to wait at now before the next request to service.
     [[nodiscard]] Clock::duration WaitBefore(std::string_view service, Clock::time_point now) const;
+    // Of that wait, what a pause asks for (zero when none does).
+    [[nodiscard]] Clock::duration PauseLeft(std::string_view service, Clock::time_point now) const;
 
-    // A request to service went out at sentAt; its answer came at now with
-    // the throttling header (nothing when it had none or it did not read) and
-    // Retry-After in milliseconds, as OPS gives it (nothing when absent).
-    void Record(std::string_view service, Clock::time_point sentAt,
-                const std::optional<OpsThrottling>& throttling,
+    // The answer to a request to service came at now (or the request ended
+    // without one), with the throttling header (nothing when it had none or
+    // it did not read) and Retry-After in milliseconds, as OPS gives it
+    // (nothing when absent): every service the header shows black is paused
+    // for it.
+    void Record(std::string_view service, const std::optional<OpsThrottling>& throttling,
                 std::optional<std::chrono::milliseconds> retryAfter, Clock::time_point now);
+    // No request to service for wait from now (at most kLongestPause).
+    void Suspend(std::string_view service, std::chrono::milliseconds wait, Clock::time_point now);
 
 private:
     struct ServiceState {
-        std::deque<Clock::time_point> sent;                   // within the last window
+        std::deque<Clock::time_point> answered;               // within the last window
         std::deque<std::pair<Clock::time_point, int>> limits; // seen within the last window
         OpsColour colour = OpsColour::Green;                  // the last one seen
         Clock::time_point colourSeen{};
@@ -69,6 +79,7 @@ private:
     };
 
     static void Prune(ServiceState& state, Clock::time_point now);
+    ServiceState& StateOf(std::string_view service);
 
     std::map<std::string, ServiceState, std::less<>> m_services;
 };

@@ -15,10 +15,11 @@ struct OpsToken {
 };
 
 // The token of a 200 answer of the token endpoint: access_token (characters
-// that may stand in an Authorization header), token_type Bearer (or
-// BearerToken) when given, expires_in a positive whole number of seconds,
-// as a string ("1199", as the EPO writes it) or a number. Other fields are
-// ignored. Nothing when the body is not such an answer.
+// that may stand in an Authorization header), token_type BearerToken (what
+// OPS sends) or Bearer when given, expires_in a positive whole number of
+// seconds, as a string ("1199", as the EPO writes it) or a number. Other
+// fields (OPS sends a dozen, an array among them) are ignored. Nothing when
+// the body is not such an answer.
 [[nodiscard]] std::optional<OpsToken> ReadTokenAnswer(std::string_view body);
 
 class OpsTokenKeeper {

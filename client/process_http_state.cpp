@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -93,6 +94,7 @@ public:
                 use.handle = handle;
                 sockets.m_last = use;
                 ++connection.requests;
+                connection.tls = use.tls;
                 note = "* connection " + std::to_string(connection.id) + " (" +
                        Endpoint(primaryIp, primaryPort) + "): " + (use.reused ? "reused" : "new");
                 if (!use.tls && WaitingBytes(fd)) {
@@ -108,6 +110,27 @@ public:
         return CURL_PREREQFUNC_OK;
     }
 
+    // Before a request looks for a connection. A kept TLS connection that the
+    // server has closed still holds the server's close_notify record, which
+    // libcurl's look at the socket takes for a live connection: the request
+    // would go out on it, fail, and go again on a new connection, with the
+    // words of that first failure left in the error buffer in place of the
+    // request's own. With what it holds read out, it shows closed, and
+    // libcurl sets it aside.
+    void EmptyClosedTls() {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [fd, connection] : m_connections) {
+            pollfd entry{fd, POLLRDHUP, 0};
+            if (!connection.tls || poll(&entry, 1, 0) <= 0 ||
+                (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) {
+                continue;
+            }
+            char scratch[4096];
+            while (recv(fd, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+            }
+        }
+    }
+
     // Whether the connection use names is still the one libcurl holds open:
     // a descriptor number is given again once its socket is closed.
     bool StillOpen(const ConnectionUse& use) {
@@ -120,8 +143,9 @@ public:
 
 private:
     struct Connection {
-        std::uint64_t id;
-        std::uint64_t requests; // that went out on it
+        std::uint64_t id = 0;
+        std::uint64_t requests = 0; // that went out on it
+        bool tls = false;           // its requests speak TLS
     };
 
     static Sockets& TheSockets();
@@ -172,6 +196,10 @@ struct Share {
         // libcurl, never put back.
         curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
         curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        // TLS sessions too: a new connection to a server that closed an idle
+        // one resumes the session it had (an abbreviated handshake) instead
+        // of a full handshake with its certificate and key exchange.
+        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
     ~Share() { curl_share_cleanup(handle); }
     Share(const Share&) = delete;
@@ -219,6 +247,7 @@ void Attach(CURL* curl, ConnectionUse& use) {
     Sockets& sockets = share.sockets;
     use = ConnectionUse{};
     use.handle = curl;
+    sockets.EmptyClosedTls();
     curl_easy_setopt(curl, CURLOPT_SHARE, share.handle);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Sockets::Open);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &sockets);

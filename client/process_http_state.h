@@ -1,6 +1,6 @@
 // State that libcurl carries from one request to the next for the life of the
-// process: the cookies the service sets, the open connections and the name
-// look-ups. Nothing of it is written to disk.
+// process: the cookies the service sets, the open connections, the name
+// look-ups and the TLS sessions. Nothing of it is written to disk.
 #pragma once
 
 #include <curl/curl.h>
@@ -30,8 +30,8 @@ struct ConnectionUse {
     bool Known() const { return fd >= 0; }
 };
 
-// The process-wide share handle with the cookie engine, the connection cache
-// and the DNS cache; created on first use.
+// The process-wide share handle with the cookie engine, the connection cache,
+// the DNS cache and the TLS session cache; created on first use.
 CURLSH* ShareHandle();
 
 // Puts an easy handle on the process-wide state: the share handle above, and

@@ -54,16 +54,22 @@ void ConfigureRequest(CURL* curl, const RequestSpec& spec, const FetchLimits& li
                      static_cast<long>(limits.connectTimeout.count()));
     // The speed floor is the transfer's own (averaged over the stall time);
     // the deadlines are libcurl's.
-    const std::chrono::milliseconds deadline =
-        spec.toFile ? limits.documentTimeout : limits.pageTimeout;
+    std::chrono::milliseconds deadline = spec.toFile ? limits.documentTimeout : limits.pageTimeout;
+    if (spec.timeout.count() > 0 && (deadline.count() <= 0 || spec.timeout < deadline)) {
+        deadline = spec.timeout;
+    }
     if (deadline.count() > 0) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()));
     }
     if (freshConnection) {
         curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
     }
-    if (!spec.caFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, spec.caFile.c_str());
+    if (spec.caBundle) {
+        // libcurl keeps the struct, not the bytes, which spec holds for as
+        // long as the handle lives; each connection takes a copy of its own.
+        curl_blob blob{const_cast<char*>(spec.caBundle->data()), spec.caBundle->size(),
+                       CURL_BLOB_NOCOPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
     }
     // No encoding was asked for, so none is undone: a compressed body is
     // taken as the bytes it is, and cannot grow past the bounds on the way.
@@ -108,7 +114,7 @@ bool SendRequest(const RequestSpec& spec, const FetchLimits& limits, std::string
     // A kept connection that has died without a word takes the request and
     // never answers: once, and only while no byte of the answer has come,
     // the request goes out again on a new connection.
-    for (bool fresh = false;; fresh = true) {
+    for (bool fresh = spec.freshConnection;; fresh = true) {
         // The request's own handle, released on every path; the connection
         // it goes out on may be one an earlier request left open.
         CurlEasy curl(curl_easy_init());
@@ -123,7 +129,8 @@ bool SendRequest(const RequestSpec& spec, const FetchLimits& limits, std::string
                           spec.reportsBytes);
         ConfigureRequest(curl.get(), spec, limits, headers.get(), fresh, transfer);
         const CURLcode code = PerformTransfer(curl.get());
-        if (!fresh && !g_bCancelRequested && transfer.SilentOnKeptConnection()) {
+        if (spec.resendsSilentKept && !fresh && !g_bCancelRequested &&
+            transfer.SilentOnKeptConnection()) {
             TraceConnection("* connection " + std::to_string(transfer.Connection().id) +
                             ": no answer in time, sending again on a new one");
             continue;

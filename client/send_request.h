@@ -10,7 +10,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,21 @@ struct RequestSpec {
     // The transfer judges the status (busy or failing servers, and error
     // statuses in place of a document); otherwise every status is handed back.
     bool judgeStatus = true;
-    std::string caFile; // https: the certificate authorities to trust; empty: the system's
+    // https: the certificate authorities to trust, PEM (the system's bundle
+    // among them, see ca_bundle.h); none: libcurl's own, the system's.
+    std::shared_ptr<const std::string> caBundle;
     // Text mode: the body's bytes go to the job's transfer observer, as a
     // file's always do.
     bool reportsBytes = false;
+    // A try on a kept connection that got no byte of its answer in time goes
+    // once more on a new connection without asking judge. False: judge gets
+    // that try too (Transfer::SilentOnKeptConnection), and its caller decides.
+    bool resendsSilentKept = true;
+    // The first try goes out on a new connection too.
+    bool freshConnection = false;
+    // >0: each try ends within this, when that is sooner than the limits'
+    // deadline for a page or a document.
+    std::chrono::milliseconds timeout{0};
 };
 
 // What the caller makes of one try once its transfer has ended.
@@ -41,8 +54,8 @@ using Judge = std::function<Verdict(Transfer& transfer, CURLcode code, bool fres
 // Sends spec for the current job g_pJob within limits, the body into text
 // (text mode) or spec.filePath, and hands each try to judge. A try that went
 // out on a kept connection and got no byte of its answer in time is sent
-// once more on a new connection without asking judge. False, with judge never
-// called, when no handle could be had.
+// once more on a new connection without asking judge, unless spec says
+// otherwise. False, with judge never called, when no handle could be had.
 [[nodiscard]] bool SendRequest(const RequestSpec& spec, const FetchLimits& limits,
                                std::string& text, const Judge& judge);
 

@@ -72,3 +72,7 @@ void TraceConnection(const std::string& note) {
         ConnectionTraceSink()(note);
     }
 }
+
+void TraceNote(const std::string& note) {
+    TraceConnection(note);
+}

@@ -22,3 +22,6 @@ void TraceRequest(const std::string& url);
 void SetConnectionTraceSink(TraceSink sink);
 // Hands note to the connection sink, if there is one.
 void TraceConnection(const std::string& note);
+// A note on the requests that is not about a connection (a pause a service
+// asks for), to the same sink.
+void TraceNote(const std::string& note);

@@ -67,8 +67,13 @@ CURLcode PerformTransfer(CURL* curl) {
     return result;
 }
 
+Transfer::~Transfer() {
+    curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
+}
+
 void Transfer::Attach(CURL* curl) {
     ProcessHttpState::Attach(curl, m_connection);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_curlError);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -76,6 +81,12 @@ void Transfer::Attach(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+}
+
+long Transfer::TunnelStatus() const {
+    long status = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_HTTP_CONNECTCODE, &status);
+    return status;
 }
 
 bool Transfer::WholePdf() const {

@@ -52,6 +52,10 @@ public:
              bool toFile, bool judgeStatus = true, bool reportsBytes = false)
         : m_curl(curl), m_limits(limits), m_text(text), m_filePath(filePath), m_toFile(toFile),
           m_judgeStatus(judgeStatus), m_reportsBytes(toFile || reportsBytes) {}
+    // libcurl lets go of the error buffer, which goes with the transfer.
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
 
     // Hands the callbacks below, and the look at the connection, to curl.
     void Attach(CURL* curl);
@@ -73,6 +77,12 @@ public:
     // line end), once its head is in.
     long Status() const { return m_status; }
     const std::vector<std::string>& AnswerHeaders() const { return m_answerHeaders; }
+    // The status a proxy gave the tunnel (CONNECT) of an https request; 0
+    // when there was none.
+    long TunnelStatus() const;
+    // libcurl's own words for why it ended the transfer (CURLOPT_ERRORBUFFER),
+    // as it gave them; empty when it gave none.
+    std::string_view CurlError() const { return m_curlError; }
 
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
@@ -129,4 +139,5 @@ private:
     bool m_answerBegun = false;
     bool m_silentOnKeptConnection = false;
     std::optional<TransferFailure> m_failure;
+    char m_curlError[CURL_ERROR_SIZE] = {};
 };

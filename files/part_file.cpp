@@ -54,13 +54,6 @@ template <class Make> std::string TakeNameBeside(const std::string& finalName, M
     return {};
 }
 
-// How open(2) says that O_TMPFILE is not to be had here: the file system
-// lacks it (EOPNOTSUPP), the kernel predates it and sees a folder opened for
-// writing (EISDIR), or it refuses the flag (EINVAL).
-bool UnnamedRefused(int error) {
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
 std::string ProcPath(int fd) {
     return "/proc/self/fd/" + std::to_string(fd);
 }
@@ -110,6 +103,57 @@ void RemoveAbandonedPartFiles(int folder) {
     }
 }
 
+// How open(2) says that O_TMPFILE is not to be had here: the file system
+// lacks it (EOPNOTSUPP), the kernel predates it and sees a folder opened for
+// writing (EISDIR), or it refuses the flag (EINVAL).
+bool UnnamedFilesRefused(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+UniqueFd CreateUnnamedFile(int folder, int flags) {
+    if (g_bUnnamedRefusedForTesting) {
+        errno = EOPNOTSUPP;
+        return UniqueFd();
+    }
+    UniqueFd file(::openat(folder, ".", O_TMPFILE | flags | O_CLOEXEC, 0666));
+    if (!file) {
+        return file;
+    }
+    // The file is given its name through /proc, which needs no privilege
+    // (AT_EMPTY_PATH would); without /proc it could never be named.
+    struct stat status {};
+    if (::stat(ProcPath(file.Get()).c_str(), &status) != 0) {
+        errno = EOPNOTSUPP;
+        return UniqueFd();
+    }
+    // Locked now, so that the name it may get at the end is held from the
+    // start.
+    ::flock(file.Get(), LOCK_EX | LOCK_NB);
+    return file;
+}
+
+UniqueFd CreateNamedPartFile(int folder, const std::string& finalName, int flags,
+                             std::string& name) {
+    UniqueFd made;
+    name = TakeNameBeside(finalName, [&](const std::string& candidate) {
+        UniqueFd file(
+            ::openat(folder, candidate.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file) {
+            return false;
+        }
+        // Between the creation and the lock a job starting in this folder may
+        // have taken the file for an abandoned one; it removes it, so another
+        // name is taken.
+        if (LockedByOthers(file.Get()) || !NamesFile(folder, candidate, file.Get())) {
+            errno = EEXIST;
+            return false;
+        }
+        made = std::move(file);
+        return true;
+    });
+    return made;
+}
+
 void SetUnnamedFilesRefusedForTesting(bool refused) {
     g_bUnnamedRefusedForTesting = refused;
 }
@@ -128,56 +172,16 @@ bool PartFile::Open(const FolderPlace& finalPlace, Kind kind) {
     m_finalName = std::move(place.name);
     m_buffer.reserve(kBufferBytes);
     if (kind == Kind::Unnamed) {
-        if (OpenUnnamed()) {
+        m_file = CreateUnnamedFile(m_folder.Get(), O_WRONLY);
+        if (m_file) {
             return true;
         }
-        if (!UnnamedRefused(errno)) {
+        if (!UnnamedFilesRefused(errno)) {
             return false;
         }
     }
-    return OpenNamed();
-}
-
-bool PartFile::OpenUnnamed() {
-    if (g_bUnnamedRefusedForTesting) {
-        errno = EOPNOTSUPP;
-        return false;
-    }
-    UniqueFd file(::openat(m_folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (!file) {
-        return false;
-    }
-    // The file is given its name through /proc, which needs no privilege
-    // (AT_EMPTY_PATH would); without /proc it could never be named.
-    struct stat status {};
-    if (::stat(ProcPath(file.Get()).c_str(), &status) != 0) {
-        errno = EOPNOTSUPP;
-        return false;
-    }
-    // Locked now, so that the name it gets at the end is held from the start.
-    ::flock(file.Get(), LOCK_EX | LOCK_NB);
-    m_file = std::move(file);
-    return true;
-}
-
-bool PartFile::OpenNamed() {
-    m_partName = TakeNameBeside(m_finalName, [this](const std::string& name) {
-        UniqueFd file(
-            ::openat(m_folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!file) {
-            return false;
-        }
-        // Between the creation and the lock a job starting in this folder may
-        // have taken the file for an abandoned one; it removes it, so another
-        // name is taken.
-        if (LockedByOthers(file.Get()) || !NamesFile(m_folder.Get(), name, file.Get())) {
-            errno = EEXIST;
-            return false;
-        }
-        m_file = std::move(file);
-        return true;
-    });
-    return !m_partName.empty();
+    m_file = CreateNamedPartFile(m_folder.Get(), m_finalName, O_WRONLY, m_partName);
+    return static_cast<bool>(m_file);
 }
 
 bool PartFile::LinkUnnamed() {

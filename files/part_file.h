@@ -39,8 +39,6 @@ public:
     [[nodiscard]] bool Commit();
 
 private:
-    bool OpenUnnamed();
-    bool OpenNamed();
     bool LinkUnnamed();
     bool Flush();
     void Discard();
@@ -62,6 +60,20 @@ bool IsPartFileName(std::string_view name);
 // the naming and the rename. Only regular files of PartFile's naming, never a
 // link, never a file that its writer still holds, and nothing else.
 void RemoveAbandonedPartFiles(int folder);
+
+// The two ways a part file is made, also for a job's other files that live
+// only while their holder does (scratch_file.h). An unnamed file in folder
+// (O_TMPFILE, with flags), reachable through /proc and locked; empty where
+// that cannot be had, with errno for UnnamedFilesRefused or another reason.
+UniqueFd CreateUnnamedFile(int folder, int flags);
+// errno after CreateUnnamedFile says that the file system, /proc or a test
+// refuses unnamed files: a named one is to be made instead.
+bool UnnamedFilesRefused(int error);
+// A file of PartFile's naming beside finalName in folder, created (with
+// flags) where nothing was and held locked; its name in name. Empty, and
+// name too, when none could be made (errno says why).
+UniqueFd CreateNamedPartFile(int folder, const std::string& finalName, int flags,
+                             std::string& name);
 
 // For tests only: while set, unnamed files are refused as a file system
 // without them refuses them (EOPNOTSUPP), so that every file gets a name.

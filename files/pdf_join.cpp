@@ -1,5 +1,7 @@
 #include "files/pdf_join.h"
 
+#include "files/pdf_object_graph.h"
+#include "files/stack_thread.h"
 #include "files/write_all.h"
 
 #include <qpdf/Pipeline.hh>
@@ -12,16 +14,28 @@
 
 namespace {
 
+// libqpdf 11.3 took at most about 160 bytes of stack per unit of a page's
+// object weight (ObjectWeightWithin), measured on chains of objects, of
+// streams and of nested arrays and dictionaries, and on deep page trees; a
+// scanned page weighs a few dozen. The join's stack holds ten times what the
+// heaviest page it takes needs.
+constexpr std::size_t kMaxPageWeight = 10000;
+constexpr std::size_t kJoinStackBytes = std::size_t{16} << 20;
+
 struct SinkRefused {};
 struct SizeExceeded {};
+struct StopAsked {};
 
 // Hands libqpdf's output to the sink and counts it against the bound.
 class SinkPipeline final : public Pipeline {
 public:
-    SinkPipeline(const PdfSink& sink, std::uint64_t maxBytes)
-        : Pipeline("joined document", nullptr), m_sink(sink), m_maxBytes(maxBytes) {}
+    SinkPipeline(const PdfSink& sink, std::uint64_t maxBytes, const PdfStop& stop)
+        : Pipeline("joined document", nullptr), m_sink(sink), m_maxBytes(maxBytes), m_stop(stop) {}
 
     void write(unsigned char const* data, size_t len) override {
+        if (m_stop && m_stop()) {
+            throw StopAsked{};
+        }
         m_written += len;
         if (m_written > m_maxBytes) {
             throw SizeExceeded{};
@@ -35,13 +49,15 @@ public:
 private:
     const PdfSink& m_sink;
     std::uint64_t m_maxBytes;
+    const PdfStop& m_stop;
     std::uint64_t m_written = 0;
 };
 
-// Joins count pages, page i read into its QPDF by read(i, qpdf).
+// Joins count pages, page i read into its QPDF by read(i, qpdf), on the
+// calling thread.
 template <class Read>
-PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink,
-                        std::uint64_t maxBytes) {
+PdfJoinResult JoinHere(std::size_t count, const Read& read, const PdfSink& sink,
+                       std::uint64_t maxBytes, const PdfStop& stop) {
     using Outcome = PdfJoinResult::Outcome;
     // The pages' objects are copied into the new document lazily, while it is
     // written: every source stays open until then.
@@ -56,9 +72,16 @@ PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink
         joined->emptyPDF();
         QPDFPageDocumentHelper joinedPages(*joined);
         for (; index < count; ++index) {
+            if (stop && stop()) {
+                return {Outcome::Stopped, 0, {}};
+            }
             std::shared_ptr<QPDF> source = QPDF::create();
             source->setSuppressWarnings(true);
             read(index, *source);
+            // Before libqpdf walks its page tree or copies its objects.
+            if (!ObjectWeightWithin(*source, kMaxPageWeight)) {
+                return {Outcome::BadPage, index, "its objects nest deeper than a join takes"};
+            }
             std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
             if (pages.size() != 1) {
                 return {Outcome::BadPage, index,
@@ -68,9 +91,12 @@ PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink
             sources.push_back(std::move(source));
         }
         index = count;
-        SinkPipeline pipeline(sink, maxBytes);
+        SinkPipeline pipeline(sink, maxBytes, stop);
         QPDFWriter writer(*joined);
         writer.setOutputPipeline(&pipeline);
+        // Every stream as it came: neither decoded nor compressed.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.setCompressStreams(false);
         // The same pages give the same bytes, so that a document fetched
         // twice can be told unchanged.
         writer.setDeterministicID(true);
@@ -79,31 +105,45 @@ PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink
         return {Outcome::TooBig, 0, {}};
     } catch (const SinkRefused&) {
         return {Outcome::WriteFailed, 0, {}};
+    } catch (const StopAsked&) {
+        return {Outcome::Stopped, 0, {}};
     } catch (const std::exception& error) {
         return {Outcome::BadPage, index, error.what()};
     }
     return {Outcome::Joined, 0, {}};
 }
 
+// The same on the join's own stack.
+template <class Read>
+PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink,
+                        std::uint64_t maxBytes, const PdfStop& stop) {
+    PdfJoinResult result;
+    if (!RunOnStack(kJoinStackBytes,
+                    [&] { result = JoinHere(count, read, sink, maxBytes, stop); })) {
+        return {PdfJoinResult::Outcome::WriteFailed, 0, "no thread for the join"};
+    }
+    return result;
+}
+
 } // namespace
 
 PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths, const PdfSink& sink,
-                           std::uint64_t maxBytes) {
+                           std::uint64_t maxBytes, const PdfStop& stop) {
     return JoinPages(
         pagePaths.size(),
         [&](std::size_t index, QPDF& source) { source.processFile(pagePaths[index].c_str()); },
-        sink, maxBytes);
+        sink, maxBytes, stop);
 }
 
 PdfJoinResult JoinPdfPageBytes(const std::vector<std::string>& pages, const PdfSink& sink,
-                               std::uint64_t maxBytes) {
+                               std::uint64_t maxBytes, const PdfStop& stop) {
     return JoinPages(
         pages.size(),
         [&](std::size_t index, QPDF& source) {
             const std::string description = "page " + std::to_string(index + 1);
             source.processMemoryFile(description.c_str(), pages[index].data(), pages[index].size());
         },
-        sink, maxBytes);
+        sink, maxBytes, stop);
 }
 
 PdfJoinResult JoinPdfPagesToFd(const std::vector<std::string>& pagePaths, int fd,

@@ -1,12 +1,14 @@
 #include "files/temp_folder.h"
 
 #include "files/folder_tree.h"
+#include "files/part_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -22,9 +24,11 @@ bool IsMarkerOrItsRemains(const std::string& name) {
 }
 
 // Removes the folder name in parent when a job made it and has ended: it
-// holds its marker (or FUSE's remains of one) and nothing else, each an empty
-// file, and nobody holds their locks (the kernel drops a lock with the process
-// that held it, whatever way that process ended). True when the folder is gone.
+// holds its marker (or FUSE's remains of one), each an empty file, and,
+// beside the marker itself, only part files (the pages of a document that
+// had to have names), and nobody holds their locks (the kernel drops a lock
+// with the process that held it, whatever way that process ended). True when
+// the folder is gone.
 bool RemoveLeftOver(int parent, const std::string& name) {
     const UniqueFd folder(
         ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -35,16 +39,20 @@ bool RemoveLeftOver(int parent, const std::string& name) {
     if (entries.empty()) {
         return false;
     }
+    const bool marked = std::any_of(entries.begin(), entries.end(), [](const FolderEntry& entry) {
+        return entry.name == kTempFolderMarker;
+    });
     std::vector<UniqueFd> held;
     for (const FolderEntry& entry : entries) {
-        if (!IsMarkerOrItsRemains(entry.name)) {
+        const bool page = marked && IsPartFileName(entry.name);
+        if (!page && !IsMarkerOrItsRemains(entry.name)) {
             return false;
         }
         UniqueFd file(::openat(folder.Get(), entry.name.c_str(),
                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
         if (!file || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_size != 0 || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+            (!page && status.st_size != 0) || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
             return false;
         }
         held.push_back(std::move(file));

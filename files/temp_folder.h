@@ -24,9 +24,9 @@ public:
     // Creates the folder when nothing exists at its place yet, and remembers
     // whether this call made it. A folder that an ended job left behind,
     // holding nothing but its marker (or what FUSE keeps of a marker that was
-    // removed while open), is removed first and made anew; any other folder,
-    // file or link at the place is left alone. True when the folder is this
-    // job's.
+    // removed while open) and the part files that job had not removed yet,
+    // is removed first and made anew; any other folder, file or link at the
+    // place is left alone. True when the folder is this job's.
     bool Create();
     // Only when Create made it, and only while its place still holds that
     // very folder (the same device and inode): removes its marker, then the
@@ -35,6 +35,8 @@ public:
     void CleanUp();
 
     bool Created() const { return m_created; }
+    // The folder this job made (O_PATH), held until CleanUp; -1 when none.
+    int Folder() const { return m_folder.Get(); }
 
 private:
     UniqueFd m_parent; // the folder that holds it, open once

@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev libcurl4-openssl-dev libboost-regex-dev # the libraries
     libpugixml-dev nlohmann-json3-dev libqpdf-dev        # the second service's XML, JSON, PDF joining
     libssl-dev openssl                                   # its stand-in's HTTPS, the test certificate
+    zlib1g-dev                                           # its stand-in's Flate bomb
     qt6-l10n-tools qt6-translations-l10n                 # the window's translations, Qt's own
     libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
     xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
@@ -17,6 +18,8 @@ packages=(
     qt6-wayland weston sway xwayland                     # the window's tests on Wayland
     curl                                                 # bench/run.sh's yardstick
     bindfs fuse3                                         # a file system without unnamed files
+    libsecret-1-dev                                      # the EPO key in the desktop's keyring
+    gnome-keyring libsecret-tools dbus                   # its tests: a real Secret Service
     "$@"
 )
 

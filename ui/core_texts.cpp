@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,30 @@ constexpr const char* kPatterns[] = {
     QT_TRANSLATE_NOOP("CoreText", "Failed to write the result log %1."),
     QT_TRANSLATE_NOOP("CoreText", "Downloading %1 Page......"),
     QT_TRANSLATE_NOOP("CoreText", "Downloading %1 No. %2......"),
+    // The second service's. (Long texts are written in pieces, which is no
+    // missing comma.)
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 page %2 of %3......"),
+    QT_TRANSLATE_NOOP("CoreText", "Waiting %1 s: the EPO asks for a pause."),
+    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to download, the EPO holds no full document for it."),
+    QT_TRANSLATE_NOOP("CoreText",
+                      "%1 Failed to download, the EPO's fair-use limit stopped the job: %2 is used "
+                      "up; try again %3."),
+    QT_TRANSLATE_NOOP("CoreText",
+                      "%1 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or "
+                      "2500001, or the number with its country and kind (EP1000000A1, "
+                      "EP.1000000.A1)."),
+    QT_TRANSLATE_NOOP("CoreText",
+                      "The kind %1 has no counterpart at the EPO: choose another kind, or give the "
+                      "number with its country and kind (JP2000123456A)."),
+    QT_TRANSLATE_NOOP(
+        "CoreText", "No access token from the EPO: the key or secret was refused (%1); check %2."),
+    QT_TRANSLATE_NOOP("CoreText",
+                      "No access token from the EPO: the key or secret was refused; check %1."),
+    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: %1"),
+    QT_TRANSLATE_NOOP("CoreText", "%1: the EPO holds its text as %2 (%3 pages)."),
+    QT_TRANSLATE_NOOP("CoreText", "%1: the EPO holds its text as %2 (%3 page)."),
+    // NOLINTEND(bugprone-suspicious-missing-comma)
 };
 
 // The names the Type list shows, in the order of the kind table, for the
@@ -71,7 +96,7 @@ static_assert(std::size(kKindNames) == KIND_COUNT);
 // each "%n" any text.
 QRegularExpression ExpressionOf(const QString& pattern) {
     QString expression = QStringLiteral("^");
-    for (const QString& part : pattern.split(QRegularExpression(QStringLiteral("%[12]")))) {
+    for (const QString& part : pattern.split(QRegularExpression(QStringLiteral("%[1-9]")))) {
         expression += QRegularExpression::escape(part) + QStringLiteral("(.*)");
     }
     expression.chop(4);
@@ -79,13 +104,36 @@ QRegularExpression ExpressionOf(const QString& pattern) {
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
+// The translation of one of kTexts, if text is one.
+std::optional<QString> ExactText(const std::string& text) {
+    const auto exact = std::find_if(std::begin(kTexts), std::end(kTexts),
+                                    [&](const char* each) { return text == each; });
+    if (exact == std::end(kTexts)) {
+        return std::nullopt;
+    }
+    return QCoreApplication::translate(kMessageContext, *exact);
+}
+
+// A part of a message that is itself one of the core's messages (such as
+// the reason after "No access token from the EPO: "), translated; any other
+// part (a number, a path, the EPO's own words) as it is.
+QString PartOf(const QString& part) {
+    const std::string text = part.toStdString();
+    if (std::optional<QString> exact = ExactText(text)) {
+        return *exact;
+    }
+    // The job's messages that follow a number begin with a blank.
+    if (std::optional<QString> exact = ExactText(" " + text)) {
+        return exact->trimmed();
+    }
+    return part;
+}
+
 } // namespace
 
 QString WindowText(const std::string& coreText) {
-    const auto exact = std::find_if(std::begin(kTexts), std::end(kTexts),
-                                    [&](const char* text) { return coreText == text; });
-    if (exact != std::end(kTexts)) {
-        return QCoreApplication::translate(kMessageContext, *exact);
+    if (std::optional<QString> exact = ExactText(coreText)) {
+        return *exact;
     }
     QString text = QString::fromStdString(coreText);
     for (const char* pattern : kPatterns) {
@@ -93,10 +141,16 @@ QString WindowText(const std::string& coreText) {
         if (!match.hasMatch()) {
             continue;
         }
-        const QString translated = QCoreApplication::translate(kMessageContext, pattern);
-        // Both at once, so that a "%2" inside the number stays as it is.
-        return match.lastCapturedIndex() == 2 ? translated.arg(match.captured(1), match.captured(2))
-                                              : translated.arg(match.captured(1));
+        QString translated = QCoreApplication::translate(kMessageContext, pattern);
+        // All at once, so that a "%2" inside the number stays as it is.
+        switch (match.lastCapturedIndex()) {
+        case 1:
+            return translated.arg(PartOf(match.captured(1)));
+        case 2:
+            return translated.arg(match.captured(1), match.captured(2));
+        default:
+            return translated.arg(match.captured(1), match.captured(2), match.captured(3));
+        }
     }
     return text;
 }

@@ -12,7 +12,7 @@ namespace {
 using enum ControlKind;
 
 // Creation order is tab order: Download, Close, save folder, Browse, kind,
-// numbers, "Proxy Server", server, port.
+// service, numbers, "Proxy Server", server, port.
 constexpr DialogControl kMainDialogControls[] = {
     {IDOK, "IDOK", DefPushButton, "", {207, 26, 50, 14}},
     {IDC_STATIC, "IDC_STATIC", Text, QT_TRANSLATE_NOOP("CMainDlg", "Type"), {10, 29, 26, 9}},
@@ -30,6 +30,9 @@ constexpr DialogControl kMainDialogControls[] = {
      QT_TRANSLATE_NOOP("CMainDlg", "Browse..."),
      {154, 159, 51, 16}},
     {IDC_TYPE, "IDC_TYPE", DropDownList, "", {43, 26, 93, 70}},
+    // The service, in the room right of the numbers under the example.
+    {IDC_STATIC, "IDC_STATIC", Text, QT_TRANSLATE_NOOP("CMainDlg", "Service:"), {146, 100, 60, 9}},
+    {IDC_SERVICE, "IDC_SERVICE", DropDownList, "", {146, 111, 111, 70}},
     {IDC_PATENTS, "IDC_PATENTS", RichEdit, "", {43, 48, 93, 102}},
     {IDC_USE_PROXY,
      "IDC_USE_PROXY",

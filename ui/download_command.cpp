@@ -2,6 +2,7 @@
 // job runs, offers to cancel it.
 #include "ui/main_dlg.h"
 
+#include "engine/job/document_service.h"
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
 #include "engine/runner/running_job.h"
@@ -69,11 +70,16 @@ void CMainDlg::StartJob() {
         ShowStandardMessage(this, WindowText(checked.refusal));
         return;
     }
+    std::unique_ptr<DocumentService> service = ChooseService(*checked.input, lines);
+    if (!service) {
+        return;
+    }
+    m_pService = std::move(service);
     m_pJobWindow = std::make_unique<JobWindowBridge>(*this, *m_staticStatus, *m_progress);
     JobExtras extras;
     extras.numberLines = std::move(lines);
     m_pWorkerThread = std::make_unique<RunningJob>(
-        std::move(*checked.input),
+        std::move(*checked.input), *m_pService,
         JobWindows{m_pJobWindow.get(), m_pJobWindow.get(), m_pJobWindow.get()}, std::move(extras));
 
     m_btnDownload->setText(tr("Cancel"));

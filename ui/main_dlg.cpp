@@ -1,6 +1,8 @@
 #include "ui/main_dlg.h"
 
+#include "client/ops_setup.h"
 #include "data/kinds.h"
+#include "engine/job/document_service.h"
 #include "engine/runner/running_job.h"
 #include "settings.h"
 #include "ui/about_dlg.h"
@@ -42,6 +44,7 @@ QString FromStd(const std::string& text) {
 // label's text), and the status line and progress bar. Nothing drawn changes.
 constexpr std::pair<int, const char*> kAccessibleNames[] = {
     {IDC_TYPE, "Type"},
+    {IDC_SERVICE, QT_TRANSLATE_NOOP("CMainDlg", "Service:")},
     {IDC_PATENTS, "Patents"},
     {IDC_SAVE_FOLDER, "Save to"},
     {IDC_PROXY_SERVER, "Server IP"},
@@ -83,6 +86,7 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(LoadAppIcon()) {
     m_staticStatus = GetDlgItem<QLabel>(IDC_STATUS);
     m_editPatents = GetDlgItem<QTextEdit>(IDC_PATENTS);
     m_comboType = GetDlgItem<DropDownList>(IDC_TYPE);
+    m_comboService = GetDlgItem<DropDownList>(IDC_SERVICE);
     m_editSaveFolder = GetDlgItem<QLineEdit>(IDC_SAVE_FOLDER);
 
     connect(m_btnDownload, &QPushButton::clicked, this, &CMainDlg::OnDownload);
@@ -121,6 +125,12 @@ void CMainDlg::OnInitDialog() {
         m_comboType->addItem(KindName(row));
     }
     m_comboType->setCurrentIndex(0);
+
+    // Nothing of the choice is stored: a key found says which service the
+    // user means.
+    m_comboService->addItem(tr("IPDL"));
+    m_comboService->addItem(tr("EPO Open Patent Services"));
+    m_comboService->setCurrentIndex(FindOpsKey().found ? kOpsRow : kFirstServiceRow);
 
     m_editSaveFolder->setText(QDir::currentPath());
 

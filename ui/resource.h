@@ -20,6 +20,7 @@ inline constexpr int IDC_PROXY_PORT = 1012;
 inline constexpr int IDC_PROGRESS = 1020;
 inline constexpr int IDC_STATUS = 1021;
 inline constexpr int IDC_HELP_LINK = 1023;
+inline constexpr int IDC_SERVICE = 1024;
 
 // The window menu's About entry: "About " + product title + "(&A)...", shown
 // translated in the main window's context.

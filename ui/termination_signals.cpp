@@ -22,8 +22,14 @@ volatile sig_atomic_t handlerWriteFd = -1;
 // Only async-signal-safe calls here: one write, errno kept for the code the
 // signal interrupted.
 extern "C" void OnTerminationSignal(int signal, siginfo_t* info, void*) {
-    if (!IsStopRequest(signal, info)) {
+    switch (MeaningOf(signal, info)) {
+    case SignalMeaning::Fault:
+        EndForFault(signal);
         return;
+    case SignalMeaning::Ignore:
+        return;
+    case SignalMeaning::Stop:
+        break;
     }
     const int savedErrno = errno;
     const auto number = static_cast<unsigned char>(signal);

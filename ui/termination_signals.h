@@ -2,7 +2,8 @@
 // SIGINT from the terminal it was started in, and every other stop signal
 // (engine/runner/stop_signals.h), as a close of the window that nobody is there to
 // confirm: a running job ends as closing the window ends it, its lines reach
-// dl.log, and the program ends.
+// dl.log, and the program ends. A stop signal that reports a fault of the
+// program (a bus error, abort()) ends it at once instead.
 #pragma once
 
 #include <QObject>

@@ -2,6 +2,7 @@
 // end of the job, and closing the window while a job runs.
 #include "ui/main_dlg.h"
 
+#include "engine/job/document_service.h"
 #include "engine/job/job.h"
 #include "engine/runner/running_job.h"
 #include "ui/confirm_box.h"
@@ -90,13 +91,25 @@ void CMainDlg::OnJobFinished() {
         }
     });
 
-    if (!g_bCancelRequested && !g_bSessionFailed && !m_bTerminating) {
+    // A job its service stopped (a quota used up, a key refused) ends as a
+    // cancelled one does.
+    const JobStop stop = m_pService->StopsJob();
+    if (!g_bCancelRequested && !g_bSessionFailed && stop == JobStop::No && !m_bTerminating) {
         OpenSaveFolder(m_pWorkerThread->Job().m_strSaveFolder);
     }
+    const std::string reason = m_pWorkerThread->Job().m_strMessage;
+    // Closing the window ends the job as a cancel: nobody is asked again then.
+    const bool askAgain = stop == JobStop::KeyRefused && !g_bCancelRequested && !m_bTerminating;
 
-    // No current job any more; the record and the temporary folder go.
+    // No current job any more; the record and the temporary folder go, and
+    // with the service the key it held.
     m_pWorkerThread.reset();
     m_pJobWindow.reset();
+    m_pService.reset();
+
+    if (askAgain) {
+        AskAgainForTheKey(reason);
+    }
 }
 
 void CMainDlg::EndJobNow() {

@@ -19,12 +19,14 @@ enum class FailureReason {
     SaveFailed,   // the save folder could not take the file
     KeyRefused,   // the service refused the user's key or secret
     QuotaUsedUp,  // the service's fair-use quota lets no further request through
+    Untrusted,    // the server's certificate could not be verified
 };
 
 // Whether another try of the same number may get past this cause: the
 // network, a busy server and pages that came wrong may mend themselves; a
 // missing document, a proxy that wants a login, a refused key, a used-up
-// quota, a bound, a local failure and a cancel do not.
+// quota, a certificate that cannot be verified, a bound, a local failure and
+// a cancel do not.
 [[nodiscard]] constexpr bool MayMendOnAnotherTry(FailureReason reason) {
     switch (reason) {
     case FailureReason::NoConnection:
@@ -42,6 +44,7 @@ enum class FailureReason {
     case FailureReason::SaveFailed:
     case FailureReason::KeyRefused:
     case FailureReason::QuotaUsedUp:
+    case FailureReason::Untrusted:
         return false;
     }
     return false;

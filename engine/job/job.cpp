@@ -1,6 +1,9 @@
 #include "engine/job/job.h"
 
+#include "engine/job/job_notes.h"
 #include "engine/job/transfer_observer.h"
+
+#include <string_view>
 
 DownloadJob* g_pJob = nullptr;
 std::atomic<bool> g_bDownloading{false};
@@ -18,6 +21,18 @@ void SetJobStatus(const DownloadJob& job, const std::string& text) {
     if (job.m_pStatusWnd != nullptr) {
         job.m_pStatusWnd->SetStatusText(text);
     }
+}
+
+std::string NumberStatusText(const std::string& number) {
+    constexpr std::string_view kPlaceholder = "CurrentDocCode";
+    std::string text = "Downloading CurrentDocCode Page......";
+    // Every occurrence of the placeholder, none of them looked at again once
+    // replaced, so a number that itself reads "CurrentDocCode" stays as it is.
+    for (std::size_t at = text.find(kPlaceholder); at != std::string::npos;
+         at = text.find(kPlaceholder, at + number.size())) {
+        text.replace(at, kPlaceholder.size(), number);
+    }
+    return text;
 }
 
 void SetJobProgressRange(const DownloadJob& job, int lower, int upper) {
@@ -38,6 +53,12 @@ void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::in
     }
 }
 
+void ShowJobNote(const DownloadJob& job, const std::string& text) {
+    if (job.m_pNotes != nullptr) {
+        job.m_pNotes->ShowJobNote(text);
+    }
+}
+
 bool FailJob(DownloadJob& job, FailureReason reason, std::string message) {
     job.m_strMessage = std::move(message);
     job.m_eFailure = reason;
@@ -46,4 +67,11 @@ bool FailJob(DownloadJob& job, FailureReason reason, std::string message) {
 
 FolderPlace JobFilePlace(const DownloadJob& job, const std::string& path) {
     return PlaceInFolder(job.m_hSaveFolder.Get(), job.m_strSaveFolder, path);
+}
+
+FolderPlace JobScratchPlace(const DownloadJob& job, const std::string& path) {
+    if (!job.m_hTempFolder) {
+        return JobFilePlace(job, path);
+    }
+    return {job.m_hTempFolder.Get(), path.substr(path.rfind('/') + 1)};
 }

@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class DocumentService;
+class JobNotes;
 class JobPacing;
 class TransferObserver;
 
@@ -47,6 +49,9 @@ struct DownloadJob {
     // the job is made, replaced and removed relative to it. Empty for a job
     // made without it: its paths are then taken as they stand.
     UniqueFd m_hSaveFolder;
+    // The job's temporary folder, held open (O_PATH) when the job made it;
+    // empty when it did not (a folder of that name that is not the job's).
+    UniqueFd m_hTempFolder;
     std::string m_strProxy;
     int m_nAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
 
@@ -58,13 +63,19 @@ struct DownloadJob {
     // not move its colour; empty when the numbers came from elsewhere.
     std::vector<int> m_arrNumberLines;
 
-    // Front-end extras, none of them set by the window: pauses and further
+    // The service the job talks to (not owned), which every job has, and the
+    // front-end extras, none of them set by the window: pauses and further
     // tries (not owned), the bytes of each document as they arrive (not
-    // owned), and the service the job talks to (not owned; none: the first
-    // service).
+    // owned), notes on saved numbers (not owned).
     JobPacing* m_pPacing = nullptr;
     TransferObserver* m_pTransferObserver = nullptr;
+    JobNotes* m_pNotes = nullptr;
     DocumentService* m_pDocumentService = nullptr;
+    // dl.log takes each number's line as soon as the number is finished (the
+    // terminal front end), not every line at the end of the job (the window).
+    bool m_bLogEachLine = false;
+    // The bytes at the start of g_strResultLog that dl.log holds already.
+    std::size_t m_nLoggedBytes = 0;
     // Why the failure that m_strMessage reports happened. A number's own
     // message ("<number> Failed to download, please try again.") replaces
     // the request's text but keeps its cause, so that a further try can be
@@ -94,9 +105,17 @@ void PostJobNotify(const DownloadJob& job, unsigned message);
 void SetJobStatus(const DownloadJob& job, const std::string& text);
 void SetJobProgressRange(const DownloadJob& job, int lower, int upper);
 void SetJobProgressPos(const DownloadJob& job, int pos);
+// The status text while a number is fetched: "Downloading <number> Page......".
+std::string NumberStatusText(const std::string& number);
 // Tells the job's transfer observer, if it has one, how much of the document
 // has been stored (expected: the announced size, or -1).
 void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::int64_t expected);
+// Hands text to the job's notes, if it has any.
+void ShowJobNote(const DownloadJob& job, const std::string& text);
 // Where the job's file at path (the save folder as typed, "/" and a name)
 // lies: in the job's open save folder, or path itself for a job without one.
 FolderPlace JobFilePlace(const DownloadJob& job, const std::string& path);
+// Where a file that lives only while the job works on the file at path goes
+// (the pages of a document until they are joined): in the job's temporary
+// folder under path's name, or beside path when the job has no such folder.
+FolderPlace JobScratchPlace(const DownloadJob& job, const std::string& path);

@@ -11,15 +11,13 @@ class JobTempFolder;
 // Shows text to the user and returns when the user has seen it.
 using ShowJobEndMessage = std::function<void(const std::string& text)>;
 
-// save folder + "/dl.log"
-std::string ResultLogPath(const DownloadJob& job);
-
 // Tells the user that the job's result lines did not reach the file at path.
 std::string ResultLogFailedMessage(const std::string& path);
 
 // In this order: removes the job's temporary folder where the job made it;
-// shows the job's message unless it is empty; appends g_strResultLog to dl.log
-// and empties it; shows ResultLogFailedMessage when dl.log could not be
-// written. Returns whether dl.log was written. Runs after the worker has
-// stopped; the flags of the job are left to the caller.
-bool WindUpJob(const DownloadJob& job, JobTempFolder& tempFolder, const ShowJobEndMessage& show);
+// shows the job's message unless it is empty; appends the lines of
+// g_strResultLog not in dl.log yet (AppendUnloggedLines: for the window,
+// every line of the job) and empties it; shows ResultLogFailedMessage when
+// dl.log does not hold every line of the job. Returns whether it does. Runs
+// after the worker has stopped; the flags of the job are left to the caller.
+bool WindUpJob(DownloadJob& job, JobTempFolder& tempFolder, const ShowJobEndMessage& show);

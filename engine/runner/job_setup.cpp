@@ -13,6 +13,8 @@ JobTempFolder PrepareJobFolder(DownloadJob& job) {
         RemoveAbandonedPartFiles(job.m_hSaveFolder.Get());
     }
     JobTempFolder tempFolder(JobFilePlace(job, job.m_strTempFolder));
-    tempFolder.Create();
+    job.m_hTempFolder = tempFolder.Create()
+                            ? UniqueFd(::fcntl(tempFolder.Folder(), F_DUPFD_CLOEXEC, 0))
+                            : UniqueFd();
     return tempFolder;
 }

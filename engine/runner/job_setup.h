@@ -8,6 +8,6 @@
 // Opens the job's save folder once (m_hSaveFolder), so that a folder renamed
 // or replaced while the job runs never redirects a write or a removal;
 // removes the part files that killed jobs left there; and makes the job's
-// temporary folder, which is returned for the end of the job. Called once the
-// record is filled, before the worker starts.
+// temporary folder (m_hTempFolder), which is returned for the end of the job.
+// Called once the record is filled, before the worker starts.
 JobTempFolder PrepareJobFolder(DownloadJob& job);

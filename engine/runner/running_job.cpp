@@ -16,8 +16,8 @@ std::string JobTempFolderPath(const std::string& saveFolder) {
 }
 
 // The record of a new job, from input that passed every check.
-DownloadJob& FilledJob(DownloadJob& job, JobInput input, const JobWindows& windows,
-                       JobExtras extras) {
+DownloadJob& FilledJob(DownloadJob& job, JobInput input, DocumentService& service,
+                       const JobWindows& windows, JobExtras extras) {
     job.m_hWndNotify = windows.notify;
     job.m_pStatusWnd = windows.status;
     job.m_pProgressCtrl = windows.progress;
@@ -28,20 +28,23 @@ DownloadJob& FilledJob(DownloadJob& job, JobInput input, const JobWindows& windo
     job.m_strProxy = std::move(input.proxyList);
     job.m_nAccessType = input.accessType;
     job.m_pPacing = extras.pacing;
-    job.m_pDocumentService = extras.service;
+    job.m_pDocumentService = &service;
     job.m_pTransferObserver = extras.transferObserver;
+    job.m_pNotes = extras.notes;
     job.m_arrNumberLines = std::move(extras.numberLines);
+    job.m_bLogEachLine = extras.logEachLine;
     return job;
 }
 
 } // namespace
 
-RunningJob::RunningJob(JobInput input, const JobWindows& windows, JobExtras extras)
+RunningJob::RunningJob(JobInput input, DocumentService& service, const JobWindows& windows,
+                       JobExtras extras)
     // The temporary folder is made only where nothing of that name exists
     // yet, so that the end of the job removes the job's own folder and never
     // one of the user's.
-    : m_tempFolder(
-          PrepareJobFolder(FilledJob(m_job, std::move(input), windows, std::move(extras)))) {
+    : m_tempFolder(PrepareJobFolder(
+          FilledJob(m_job, std::move(input), service, windows, std::move(extras)))) {
     g_pJob = &m_job;
     g_bDownloading = true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class DocumentService;
+class JobNotes;
 class JobPacing;
 class TransferObserver;
 
@@ -26,17 +27,20 @@ struct JobWindows {
 // record's front-end fields); none of it owned.
 struct JobExtras {
     JobPacing* pacing = nullptr;
-    DocumentService* service = nullptr;
     TransferObserver* transferObserver = nullptr;
+    JobNotes* notes = nullptr;
     std::vector<int> numberLines; // m_arrNumberLines
+    bool logEachLine = false;     // m_bLogEachLine
 };
 
 class RunningJob {
 public:
-    // Fills the job's record from input, windows and extras, opens its save
+    // Fills the job's record from input, the service (which must outlive the
+    // job), windows and extras, opens its save
     // folder and makes its temporary folder (PrepareJobFolder), and makes it
     // the current job (g_pJob, g_bDownloading); the worker is not started yet.
-    RunningJob(JobInput input, const JobWindows& windows, JobExtras extras = {});
+    RunningJob(JobInput input, DocumentService& service, const JobWindows& windows,
+               JobExtras extras = {});
     // A worker that still runs is asked to stop and waited for; then the job
     // stops being the current one, with every flag clear for the next. The windows must not
     // keep the worker waiting by then.
@@ -53,7 +57,8 @@ public:
     // (g_bDownloading is clear).
     void Join();
     // After Join: removes the temporary folder, shows the job's message and
-    // writes dl.log (WindUpJob). Returns whether dl.log was written.
+    // writes the lines that dl.log lacks (WindUpJob). Returns whether dl.log
+    // holds every line of the job.
     bool WindUp(const ShowJobEndMessage& show);
 
     const DownloadJob& Job() const { return m_job; }

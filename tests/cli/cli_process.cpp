@@ -52,18 +52,34 @@ CliProcess::CliProcess(const CliSetup& setup) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
     }
 
-    std::vector<std::string> env;
+    // Nothing of the user's own key reaches the program: not the variables,
+    // not the desktop's keyring (no session bus), not the settings folder
+    // (one that does not exist, unless the test gives one).
+    std::vector<std::string> env{"http_proxy=" + setup.httpProxy,
+                                 "XDG_CONFIG_HOME=/nonexistent/quillmere-test-config"};
+    const auto given = [&setup, &env](std::string_view name) {
+        for (const std::string& entry : setup.environment) {
+            if (std::string_view(entry).substr(0, entry.find('=')) == name) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text = *entry;
         const std::string_view name = text.substr(0, text.find('='));
         if (name != "http_proxy" && name != "HTTP_PROXY" && name != "no_proxy" &&
             name != "NO_PROXY" && name != "all_proxy" && name != "ALL_PROXY" &&
             name != "https_proxy" && name != "HTTPS_PROXY" && name != "QUILLMERE_OPS_KEY" &&
-            name != "QUILLMERE_OPS_SECRET") {
+            name != "QUILLMERE_OPS_SECRET" && name != "QUILLMERE_OPS_URL" &&
+            name != "QUILLMERE_OPS_CACERT" && name != "DBUS_SESSION_BUS_ADDRESS" &&
+            name != "XDG_RUNTIME_DIR" && name != "XDG_CONFIG_HOME" && !given(name)) {
             env.emplace_back(text);
         }
     }
-    env.push_back("http_proxy=" + setup.httpProxy);
+    std::erase_if(env, [&given](const std::string& entry) {
+        return given(std::string_view(entry).substr(0, entry.find('=')));
+    });
     env.insert(env.end(), setup.environment.begin(), setup.environment.end());
     std::vector<char*> envp;
     for (std::string& entry : env) {
@@ -125,37 +141,57 @@ void CliProcess::Signal(int signal) const {
     ASSERT_EQ(::kill(m_pid, signal), 0);
 }
 
-CliResult CliProcess::Wait() {
-    CliResult result;
-    std::string* sinks[2] = {&result.out, &result.err};
-    int fds[2] = {m_out, m_err};
-    while (fds[0] >= 0 || fds[1] >= 0) {
-        pollfd polls[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-        if (::poll(polls, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
+bool CliProcess::ReadSome(int timeoutMs) {
+    std::string* sinks[2] = {&m_read.out, &m_read.err};
+    int* fds[2] = {&m_out, &m_err};
+    if (*fds[0] < 0 && *fds[1] < 0) {
+        return false;
+    }
+    pollfd polls[2] = {{*fds[0], POLLIN, 0}, {*fds[1], POLLIN, 0}};
+    if (::poll(polls, 2, timeoutMs) < 0) {
+        return errno == EINTR;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (*fds[i] < 0 || polls[i].revents == 0) {
+            continue;
         }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i] < 0 || polls[i].revents == 0) {
-                continue;
-            }
-            char buffer[4096];
-            const ssize_t got = ::read(fds[i], buffer, sizeof buffer);
-            if (got > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                // A pseudo-terminal reports EIO once the program has closed it.
-                ::close(fds[i]);
-                fds[i] = -1;
-            }
+        char buffer[4096];
+        const ssize_t got = ::read(*fds[i], buffer, sizeof buffer);
+        if (got > 0) {
+            sinks[i]->append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            // A pseudo-terminal reports EIO once the program has closed it.
+            ::close(*fds[i]);
+            *fds[i] = -1;
         }
     }
-    m_out = m_err = -1;
+    return true;
+}
+
+bool CliProcess::WaitForError(const std::string& text, std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (m_read.err.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !ReadSome(static_cast<int>(left.count()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CliResult CliProcess::Wait() {
+    while (ReadSome(-1)) {
+    }
+    CliResult result = std::move(m_read);
+    m_read = CliResult{};
     int status = 0;
-    if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)) {
-        result.exitStatus = WEXITSTATUS(status);
+    if (m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid) {
+        if (WIFEXITED(status)) {
+            result.exitStatus = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            result.signal = WTERMSIG(status);
+        }
     }
     m_pid = -1;
     return result;

@@ -3,12 +3,14 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 struct CliResult {
     int exitStatus = -1; // -1 when the program did not exit normally
+    int signal = 0;      // the signal that killed it, or 0
     std::string out;     // standard output
     std::string err;     // standard error (the terminal's output with a terminal)
 };
@@ -38,13 +40,21 @@ public:
 
     void Signal(int signal) const;
     pid_t Pid() const { return m_pid; }
+    // Reads both streams until standard error holds text, at most for
+    // within; whether it came. What was read is part of Wait's result.
+    bool WaitForError(const std::string& text, std::chrono::milliseconds within);
     // Collects both streams until the program has ended.
     CliResult Wait();
 
 private:
+    // Reads what is there within timeoutMs (-1: until something comes);
+    // false once both streams have ended.
+    bool ReadSome(int timeoutMs);
+
     pid_t m_pid = -1;
     int m_out = -1;
     int m_err = -1;
+    CliResult m_read; // the streams so far
 };
 
 CliResult RunCli(const CliSetup& setup);

@@ -5,13 +5,18 @@
 #include "support/file_size_limit.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
+#include "support/path_checks.h"
+#include "support/program_faults.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +25,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The exit status of a child that could not set up its seccomp filter.
+constexpr int kNoSeccomp = 125;
 
 struct Refusal {
     const char* name;
@@ -159,6 +167,20 @@ TEST_F(CliTest, AFailedNumberIsReportedOnStandardErrorAndExitsOne) {
     EXPECT_EQ(DlLog(), WithCrLf(result.out));
 }
 
+// What the pages wrote for an address goes back as written: the '+' and the
+// escape of MID in the viewer request, the '+' of the content link.
+TEST_F(CliTest, ValuesFromThePagesGoOutAsWritten) {
+    const CliResult result = RunCli(JobSetup({"X-PLUS"}));
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(LinesWithoutStamps(DlLog()), Texts{"X-PLUS Success"});
+    EXPECT_EQ(CountRequests(Standin(), "tjswh.ipdl?"), 1u);
+    EXPECT_EQ(CountRequests(Standin(), "1+2%41&N0002="), 1u);
+    EXPECT_EQ(CountRequests(Standin(), "tjcontentdb.ipdl?"), 1u);
+    EXPECT_EQ(CountRequests(Standin(), "&N0202=1+2"), 1u);
+    EXPECT_EQ(Box().ListFiles(), (Texts{"A_X-PLUS.pdf", "dl.log"}));
+}
+
 // Through the proxy of --proxy the message on standard error names it; the
 // system's proxy is not named.
 TEST_F(CliTest, ASessionThatCannotOpenExitsThree) {
@@ -265,14 +287,17 @@ TEST_F(CliTest, OnATerminalTheStatusLineAndBarAreDrawnInPlace) {
 }
 
 // Every signal whose default would end the program cancels the job while the
-// slow PDF arrives: the number finished before keeps its line, the slow one is
-// logged as cancelled, the later ones not at all, no partial file stays, and
-// the exit status is 128 + the signal's number. SIGPIPE is ignored: the job
-// goes on to its end.
+// slow PDF arrives, sent by kill or sigqueue: the number finished before keeps
+// its line, the slow one is logged as cancelled, the later ones not at all, no
+// partial file stays, and the exit status is 128 + the signal's number. So do
+// the signals that also report a fault of the program (SIGABRT, SIGBUS,
+// SIGSYS, SIGTRAP), sent by another program. SIGPIPE is ignored: the job goes
+// on to its end.
 struct SignalRow {
     int signal;
     int exitStatus;
-    Texts lines; // of dl.log and standard output, without their stamps
+    Texts lines;         // of dl.log and standard output, without their stamps
+    bool queued = false; // sent by sigqueue (SI_QUEUE) rather than kill (SI_USER)
 };
 
 TEST_F(CliTest, ASignalCancelsTheJob) {
@@ -293,6 +318,13 @@ TEST_F(CliTest, ASignalCancelsTheJob) {
         {SIGPWR, 158, cancelled},
         {SIGRTMIN, 128 + SIGRTMIN, cancelled},
         {SIGRTMAX, 128 + SIGRTMAX, cancelled},
+        {SIGABRT, 134, cancelled},
+        {SIGBUS, 135, cancelled},
+        {SIGSYS, 159, cancelled},
+        {SIGTRAP, 133, cancelled},
+        {SIGABRT, 134, cancelled, true},
+        {SIGBUS, 135, cancelled, true},
+        {SIGTERM, 143, cancelled, true},
         {SIGPIPE, 0, {"2500001 Success", "X-PDF-SLOW Success", "2 Success"}},
     };
     for (const SignalRow& row : rows) {
@@ -302,7 +334,11 @@ TEST_F(CliTest, ASignalCancelsTheJob) {
         CliProcess process(setup);
         ASSERT_TRUE(WaitForRequest(Standin(), "tjcontentdb.ipdl?N0000=502&N0001=" +
                                                   HexToken("A\nX-PDF-SLOW")));
-        process.Signal(row.signal);
+        if (row.queued) {
+            ASSERT_EQ(::sigqueue(process.Pid(), row.signal, sigval{}), 0);
+        } else {
+            process.Signal(row.signal);
+        }
 
         const CliResult result = process.Wait();
 
@@ -322,6 +358,32 @@ TEST_F(CliTest, ASignalCancelsTheJob) {
             }
         }
     }
+}
+
+// A fault that the kernel raises in the program itself still ends it at once,
+// killed by its signal: here a system call of the main thread (the lock on
+// the job's temporary folder, before the worker starts) refused with SIGSYS,
+// as a sandbox refuses one.
+TEST_F(CliTest, AFaultOfTheProgramEndsItAtOnce) {
+    CliSetup setup = JobSetup({"2500001"});
+    setup.inChild = [] {
+        PrepareToDieOfAFault();
+        static const long calls[] = {SYS_flock};
+        if (!TrapSystemCalls(calls, std::size(calls))) {
+            ::_exit(kNoSeccomp);
+        }
+    };
+
+    const CliResult result = RunCli(setup);
+
+    if (result.exitStatus == kNoSeccomp) {
+        GTEST_SKIP() << "no seccomp filters here";
+    }
+    EXPECT_EQ(result.signal, SIGSYS) << "exit status " << result.exitStatus << ": " << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(Standin().Requests().size(), 0u);
+    EXPECT_FALSE(Exists(Box().File("dl.log")));
 }
 
 // The SIGXFSZ that the kernel sends a program writing past its file size
@@ -349,6 +411,40 @@ TEST_F(CliTest, AFileSizeLimitFailsTheWritesNotTheJob) {
                               Box().File("dl.log") + ".\n");
     EXPECT_EQ(Box().ListFiles(), (Texts{"A_2500001.pdf", "dl.log"}));
     EXPECT_EQ(Sandbox::ReadFile(Box().File("dl.log")), log);
+}
+
+// A disk that fills in the middle of a job, as far as dl.log goes: the lines
+// of the numbers finished before are in dl.log, whole; each later one fails
+// to go in, and the job goes on and saves its PDFs; its end tells of the
+// missing lines (exit 4).
+TEST_F(CliTest, ADiskThatFillsDuringAJobKeepsTheLinesBefore) {
+    std::string earlier;
+    while (earlier.size() < 16 * 1024) {
+        earlier += "2026-12-01 09:00:00 2600001 Success\r\n";
+    }
+    Sandbox::WriteFile(Box().File("dl.log"), earlier);
+    // Room for two lines of "<stamp>250000N Success\r\n" and half of a third;
+    // the PDFs, of 8 KiB, fit.
+    constexpr std::size_t kLine = 20 + 7 + 8 + 2;
+    CliSetup setup = JobSetup({"2500001", "2500002", "2500003", "2500004"});
+    CliResult result;
+    {
+        const FileSizeLimit limit(earlier.size() + 2 * kLine + kLine / 2);
+        ASSERT_TRUE(limit.Set());
+        CliProcess process(setup);
+        result = process.Wait();
+    }
+
+    EXPECT_EQ(result.exitStatus, 4) << result.err;
+    EXPECT_EQ(LinesWithoutStamps(result.out, "\n"),
+              (Texts{"2500001 Success", "2500002 Success", "2500003 Success", "2500004 Success"}));
+    EXPECT_EQ(result.err, "Downloading finished.\nFailed to write the result log " +
+                              Box().File("dl.log") + ".\n");
+    EXPECT_EQ(Box().ListFiles(), (Texts{"A_2500001.pdf", "A_2500002.pdf", "A_2500003.pdf",
+                                        "A_2500004.pdf", "dl.log"}));
+    const std::string lines = WithCrLf(result.out);
+    ASSERT_EQ(lines.size(), 4 * kLine);
+    EXPECT_EQ(Sandbox::ReadFile(Box().File("dl.log")), earlier + lines.substr(0, 2 * kLine));
 }
 
 } // namespace

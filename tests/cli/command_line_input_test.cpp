@@ -1,5 +1,6 @@
 #include "cli/command_line_input.h"
 
+#include "client/ipdl_service.h"
 #include "support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+const IpdlDocumentService kFirstService;
 
 using namespace std::string_literals;
 using Texts = std::vector<std::string>;
@@ -43,7 +46,7 @@ TEST(AddNumberLine, TheThirtyFirstNumberIsRefusedBlankLinesNever) {
 // CheckJobInput, with the numbers it left for the jobs after the first added
 // to the first job's, as one list.
 CheckedInput CheckAll(const CliOptions& options, const Texts& more = {}) {
-    NumberSource numbers(options, more);
+    NumberSource numbers(options, kFirstService, more);
     CheckedInput checked = CheckJobInput(options, numbers);
     if (checked.input) {
         while (std::optional<std::string> number = numbers.Next()) {
@@ -116,7 +119,7 @@ TEST(CheckJobInput, ABatchTakesTheFirstJobsNumbersOnly) {
     options.saveFolder = box.Path();
     options.numbersFile = box.File("numbers.txt");
     options.batch = true;
-    NumberSource numbers(options, {"1", "66"});
+    NumberSource numbers(options, kFirstService, {"1", "66"});
 
     const CheckedInput checked = CheckJobInput(options, numbers);
 

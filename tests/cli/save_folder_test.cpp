@@ -86,23 +86,6 @@ Texts WithPartsNamed(Texts names) {
     return names;
 }
 
-// Sandbox::ListFiles of any folder.
-Texts ListFolder(const std::string& path) {
-    Texts names;
-    const std::string prefix = path + "/";
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(path, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        std::string name = it->path().string().substr(prefix.size());
-        if (it->is_directory(error) && !it->is_symlink(error)) {
-            name += "/";
-        }
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Waits (10 s at most) until test holds.
 template <class Test> bool WaitUntil(Test test) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -122,6 +105,18 @@ void DropToOrdinaryUser() {
             ::_exit(126);
         }
     }
+}
+
+// Whether every folder above path and path itself let others (nobody) pass:
+// a clone under /root (mode 0700 on Debian) does not.
+bool OthersReach(const std::string& path) {
+    for (std::string at = path; !at.empty(); at = at.substr(0, at.rfind('/'))) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 class SaveFolderTest : public CliTest, public ::testing::WithParamInterface<FolderRow> {
@@ -176,8 +171,21 @@ TEST_P(SaveFolderTest, TheJobStaysInTheFolderItOpened) {
         break;
     }
     CliSetup setup = FolderJob(folder, row.args);
+    // The program as nobody can reach it: as built, or a copy of it where a
+    // folder above the build keeps others out.
+    const Sandbox reachable;
     if (row.folder == Folder::SystemFolderAsOrdinaryUser) {
         setup.inChild = DropToOrdinaryUser;
+        if (::geteuid() == 0 && !OthersReach(QUILLMERE_CLI_PATH)) {
+            setup.program = reachable.File("quillmere-cli");
+            std::error_code error;
+            std::filesystem::copy_file(QUILLMERE_CLI_PATH, setup.program, error);
+            ::chmod(reachable.Path().c_str(), 0755);
+            if (error || !OthersReach(setup.program)) {
+                GTEST_SKIP() << "no copy of the program that nobody can reach: " << reachable.Path()
+                             << " is behind a folder closed to others";
+            }
+        }
     }
     const bool traced = row.during == During::KillAtLink || row.during == During::KillAtRename;
     if (traced) {
@@ -203,7 +211,7 @@ TEST_P(SaveFolderTest, TheJobStaysInTheFolderItOpened) {
         break;
     case During::KillWhileWriting:
         ASSERT_TRUE(WaitUntil([&folder] {
-            for (const std::string& name : ListFolder(folder)) {
+            for (const std::string& name : ListFolderTree(folder)) {
                 if (WithPartsNamed({name}).front() == "*.part") {
                     return true;
                 }
@@ -227,7 +235,7 @@ TEST_P(SaveFolderTest, TheJobStaysInTheFolderItOpened) {
 
     if (IsKill(row.during)) {
         EXPECT_EQ(first.exitStatus, -1);
-        EXPECT_EQ(WithPartsNamed(ListFolder(saved)), row.leftOver) << "what the kill left";
+        EXPECT_EQ(WithPartsNamed(ListFolderTree(saved)), row.leftOver) << "what the kill left";
         const CliResult second = RunCli(FolderJob(folder, {"2500002"}));
         EXPECT_EQ(second.exitStatus, 0) << second.err;
         EXPECT_EQ(Sandbox::ReadFile(saved + "/dl.log"), WithCrLf(second.out));
@@ -247,17 +255,17 @@ TEST_P(SaveFolderTest, TheJobStaysInTheFolderItOpened) {
     }
     // Nothing an ordinary user could change in a system folder anyway.
     if (row.folder != Folder::SystemFolderAsOrdinaryUser) {
-        EXPECT_EQ(ListFolder(saved), row.saveFolder);
+        EXPECT_EQ(ListFolderTree(saved), row.saveFolder);
     }
     if (row.folder == Folder::ThroughALink) {
-        EXPECT_EQ(ListFolder(At("B")), row.otherFolder);
+        EXPECT_EQ(ListFolderTree(At("B")), row.otherFolder);
         EXPECT_EQ(Sandbox::ReadFile(At("B/temp/mine.txt")), "mine");
     }
     if (row.during == During::RenameFolder) {
-        EXPECT_EQ(ListFolder(At("F")), row.otherFolder);
+        EXPECT_EQ(ListFolderTree(At("F")), row.otherFolder);
         EXPECT_EQ(Sandbox::ReadFile(At("F/temp/mine.txt")), "mine");
     }
-    EXPECT_EQ(ListFolder(At("outside")), Texts{"keep.txt"});
+    EXPECT_EQ(ListFolderTree(At("outside")), Texts{"keep.txt"});
     EXPECT_EQ(Sandbox::ReadFile(At("outside/keep.txt")), "the user's");
 }
 

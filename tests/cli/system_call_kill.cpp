@@ -9,6 +9,20 @@ void TraceMe() {
     ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
 }
 
+std::optional<SystemCall> EnteredSystemCall(pid_t thread, int stopSignal) {
+    __ptrace_syscall_info info{};
+    if (stopSignal != (SIGTRAP | 0x80) ||
+        ::ptrace(PTRACE_GET_SYSCALL_INFO, thread, sizeof info, &info) <= 0 ||
+        info.op != PTRACE_SYSCALL_INFO_ENTRY) {
+        return std::nullopt;
+    }
+    SystemCall call{info.entry.nr, {}};
+    for (int i = 0; i < 6; ++i) {
+        call.args[i] = info.entry.args[i];
+    }
+    return call;
+}
+
 namespace {
 
 // Waits until the program's own thread (pid) has ended, taking the end of
@@ -52,14 +66,8 @@ bool KillAtSystemCall(pid_t pid, const std::function<bool(const SystemCall&)>& s
         const int signal = WSTOPSIG(status);
         long deliver = 0;
         if (signal == (SIGTRAP | 0x80)) {
-            __ptrace_syscall_info info{};
-            if (::ptrace(PTRACE_GET_SYSCALL_INFO, thread, sizeof info, &info) > 0 &&
-                info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-                SystemCall call{info.entry.nr, {}};
-                for (int i = 0; i < 6; ++i) {
-                    call.args[i] = info.entry.args[i];
-                }
-                if (stopHere(call)) {
+            if (const std::optional<SystemCall> call = EnteredSystemCall(thread, signal)) {
+                if (stopHere(*call)) {
                     ::kill(pid, SIGKILL);
                     WaitForEnd(pid);
                     return true;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // A CliSetup::inChild that has the program traced by its parent (the test)
 // from its start.
@@ -16,6 +17,10 @@ struct SystemCall {
     std::uint64_t number; // SYS_... of this machine
     std::uint64_t args[6];
 };
+
+// At a stop of a traced thread by stopSignal (WSTOPSIG): the system call it
+// is entering, when that is what stopped it.
+std::optional<SystemCall> EnteredSystemCall(pid_t thread, int stopSignal);
 
 // pid: a child that called TraceMe and then exec. Follows every thread of it
 // and kills the program (SIGKILL) at the entry of the first system call that

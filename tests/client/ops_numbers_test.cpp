@@ -17,7 +17,7 @@ struct NumberCase {
     const char* wantedKind;
 };
 
-constexpr std::array<NumberCase, 23> kNumberCases{{
+constexpr std::array<NumberCase, 27> kNumberCases{{
     // The first service's notations, and the row's kind.
     {"2000-123456", "A", "epodoc/JP2000123456", "A"},
     {"2000-012345", "A1", "epodoc/JP2000012345", "A"},
@@ -31,13 +31,19 @@ constexpr std::array<NumberCase, 23> kNumberCases{{
     {"\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x90\xE2\x88\x92\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC"
      "\x93\xEF\xBC\x94\xEF\xBC\x95\xEF\xBC\x96",
      "U", "epodoc/JP2000123456", "U"},
-    // Typed with their own country: as they are, whatever the row.
-    {"EP1000000A1", "N1", "epodoc/EP1000000A1", ""},
-    {"JP2000123456A", "A", "epodoc/JP2000123456A", ""},
+    // Typed with their own country: their kind, whatever the row, in the
+    // one form OPS is known to answer for epodoc and docdb numbers alike:
+    // epodoc, the kind after a dot, or none.
+    {"EP1000000A1", "N1", "epodoc/EP1000000.A1", ""},
+    {"JP2000123456A", "A", "epodoc/JP2000123456.A", ""},
+    {"JPH0912345B", "A", "epodoc/JPH0912345.B", ""},
     {"US4045292", "Y", "epodoc/US4045292", ""},
-    {"ep1000000b1", "A", "epodoc/EP1000000B1", ""},
-    {"EP.1000000.A1", "A", "docdb/EP.1000000.A1", ""},
-    {"JP.2000123456.A", "B", "docdb/JP.2000123456.A", ""},
+    {"ep1000000b1", "A", "epodoc/EP1000000.B1", ""},
+    {"EP.1000000.A1", "A", "epodoc/EP1000000.A1", ""},
+    {"JP.2000123456.A", "B", "epodoc/JP2000123456.A", ""},
+    {"ep.1000000.b1", "A", "epodoc/EP1000000.B1", ""},
+    {"EP.1000000", "A", "epodoc/EP1000000", ""},
+    {"JP.H0912345", "A", "epodoc/JPH0912345", ""},
     // Rows without an OPS counterpart, and what no notation covers.
     {"2000-123456", "N1", nullptr, ""},
     {"H09-123456", "H", nullptr, ""},
@@ -76,6 +82,23 @@ TEST(OpsNumbers, TypedNumbersAreSplitIntoCountryNumberAndKind) {
     EXPECT_EQ(docdb.number->country, "EP");
     EXPECT_EQ(docdb.number->number, "1000000");
     EXPECT_EQ(docdb.number->kind, "A1");
+}
+
+TEST(OpsNumbers, TheWhiteSpaceAroundANumberGoes) {
+    constexpr std::array<std::pair<const char*, const char*>, 5> kTrimmed{{
+        {"  EP1000000A1", "EP1000000A1"},
+        {"\tEP.1000000.B1 \t", "EP.1000000.B1"},
+        // An ideographic space and a no-break space, as copied from a page.
+        {"\xE3\x80\x80"
+         "2000-123456\xC2\xA0",
+         "2000-123456"},
+        // Inside a number it stays, and the number is refused.
+        {" EP 1000000 ", "EP 1000000"},
+        {"2500001", "2500001"},
+    }};
+    for (const auto& [typed, trimmed] : kTrimmed) {
+        EXPECT_EQ(TrimOpsNumber(typed), trimmed) << typed;
+    }
 }
 
 TEST(OpsNumbers, RefusalsSayWhatIsWrong) {

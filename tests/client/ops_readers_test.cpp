@@ -107,6 +107,69 @@ TEST(OpsInquiry, NoFullDocumentOfTheNumberOrItsKind) {
               Outcome::NoFullDocument);
 }
 
+// The EP A1 of a Euro-PCT application is a one-page A0; the WO family
+// member's whole document holds its text.
+TEST(OpsInquiry, ACoverPageNamesTheDocumentThatHoldsItsText) {
+    const std::string own = "published-data/images/EP/2643642/";
+    const std::string wo =
+        Instance("FullDocument", "published-data/images/WO/2012070004/A1/fullimage", "22");
+    struct Case {
+        const char* name;
+        std::vector<std::string> instances;
+        const char* text; // nullptr: no note
+        int pages;
+    };
+    const std::vector<Case> kCases{
+        {"cover page and its WO text",
+         {Instance("Drawing", own + "A0/thumbnail", "1"),
+          Instance("FullDocument", own + "A0/fullimage", "1"), wo},
+         "WO2012070004A1",
+         22},
+        {"a WO text before a longer other member",
+         {Instance("FullDocument", "published-data/images/US/2013000001/A1/fullimage", "40"),
+          Instance("FullDocument", own + "A0/fullimage", "1"), wo},
+         "WO2012070004A1",
+         22},
+        {"no WO member: the longest",
+         {Instance("FullDocument", "published-data/images/US/2013000001/A1/fullimage", "40"),
+          Instance("FullDocument", "published-data/images/CN/103000001/A/fullimage", "30"),
+          Instance("FullDocument", own + "A0/fullimage", "1")},
+         "US2013000001A1",
+         40},
+        {"a cover page without family",
+         {Instance("FullDocument", own + "A0/fullimage", "1")},
+         nullptr,
+         0},
+        {"an A0 of several pages",
+         {Instance("FullDocument", own + "A0/fullimage", "3"), wo},
+         nullptr,
+         0},
+        {"a one-page A1", {Instance("FullDocument", own + "A1/fullimage", "1"), wo}, nullptr, 0},
+        {"a family member's drawings only",
+         {Instance("FullDocument", own + "A0/fullimage", "1"),
+          Instance("Drawing", "published-data/images/WO/2012070004/A1/thumbnail", "5")},
+         nullptr,
+         0},
+        {"a family member whose link is not plain",
+         {Instance("FullDocument", own + "A0/fullimage", "1"),
+          Instance("FullDocument", "published-data/images/WO/2012<b>/A1/fullimage", "22")},
+         nullptr,
+         0},
+    };
+    for (const Case& each : kCases) {
+        const OpsInquiryChoice choice =
+            ChooseFullDocument(Inquiry(each.instances), Number("EP2643642A1"));
+        ASSERT_EQ(choice.outcome, Outcome::Found) << each.name;
+        if (each.text == nullptr) {
+            EXPECT_FALSE(choice.textElsewhere) << each.name;
+            continue;
+        }
+        ASSERT_TRUE(choice.textElsewhere) << each.name;
+        EXPECT_EQ(choice.textElsewhere->document, each.text) << each.name;
+        EXPECT_EQ(choice.textElsewhere->pages, each.pages) << each.name;
+    }
+}
+
 TEST(OpsInquiry, BrokenAnswersAreUnreadable) {
     const std::string own = "published-data/images/JP/2000123456/A/";
     const std::vector<std::string> kBroken{
@@ -144,29 +207,53 @@ TEST(OpsErrors, BodiesAndWhatTheyMean) {
                              "later</message></fault>";
     const std::string quota = "<error><code>403</code><message>This request has been rejected "
                               "due to the violation of Fair Use policy</message></error>";
+    const std::string robot = "<fault xmlns=\"http://ops.epo.org\"><code>CLIENT.RobotDetected"
+                              "</code><message>Recognized as robot</message></fault>";
     struct AnswerCase {
         long status;
         std::string body;
         const char* rejection;
+        bool suspended; // the throttling header shows the service black
         OpsAnswerKind kind;
     };
     const std::vector<AnswerCase> kAnswers{
-        {200, "<ops:world-patent-data/>", "", OpsAnswerKind::Success},
-        {404, Fixture("fault_not_found.xml"), "", OpsAnswerKind::NotFound},
-        {404, "<html>Not Found</html>", "", OpsAnswerKind::Failed},
-        {400, Fixture("error_invalid_token.xml"), "", OpsAnswerKind::InvalidToken},
+        {200, "<ops:world-patent-data/>", "", false, OpsAnswerKind::Success},
+        {200, "<ops:world-patent-data/>", "", true, OpsAnswerKind::Success},
+        {404, Fixture("fault_not_found.xml"), "", false, OpsAnswerKind::NotFound},
+        {404, Fixture("fault_not_found.xml"), "", true, OpsAnswerKind::NotFound},
+        {404, "<html>Not Found</html>", "", false, OpsAnswerKind::Failed},
+        {400, Fixture("error_invalid_token.xml"), "", false, OpsAnswerKind::InvalidToken},
+        {400, Fixture("error_invalid_token.xml"), "", true, OpsAnswerKind::InvalidToken},
         {400, "<fault xmlns=\"http://ops.epo.org\"><code>CLIENT.InvalidQuery</code></fault>", "",
-         OpsAnswerKind::Failed},
-        {403, quota, "IndividualQuotaPerHour", OpsAnswerKind::QuotaExceeded},
-        {403, quota, "", OpsAnswerKind::Failed},
-        {503, busy, "", OpsAnswerKind::ServerBusy},
-        {503, "", "", OpsAnswerKind::ServerBusy},
-        {500, "<html>Internal Server Error</html>", "", OpsAnswerKind::Failed},
-        {401, "<error><code>401</code><message>ClientId is Invalid</message></error>", "",
+         false, OpsAnswerKind::Failed},
+        {403, quota, "IndividualQuotaPerHour", false, OpsAnswerKind::QuotaExceeded},
+        {403, quota, "RegisteredQuotaPerWeek", true, OpsAnswerKind::QuotaExceeded},
+        {403, quota, "AnonymousQuotaPerDay", false, OpsAnswerKind::QuotaExceeded},
+        // Only those three stop the job.
+        {403, quota, "RegisteredQuotaPerHour", false, OpsAnswerKind::Failed},
+        // A black service is a pause, not a quota; so is a per-minute quota.
+        {403, quota, "ThrottlingControlQuota", false, OpsAnswerKind::Paused},
+        {403, quota, " ThrottlingControlQuota ", true, OpsAnswerKind::Paused},
+        {403, quota, "AnonymousQuotaPerMinute", false, OpsAnswerKind::Paused},
+        {403, quota, "RegisteredQuotaPerMinute", false, OpsAnswerKind::Paused},
+        {403, quota, "PerMinute", false, OpsAnswerKind::Failed},
+        // A reason nobody knows: a pause while the service is black, else a
+        // failed answer.
+        {403, quota, "SomeNewQuota", false, OpsAnswerKind::Failed},
+        {403, quota, "SomeNewQuota", true, OpsAnswerKind::Paused},
+        {403, robot, "", false, OpsAnswerKind::Paused},
+        {403, quota, "", false, OpsAnswerKind::Failed},
+        {403, quota, "", true, OpsAnswerKind::Paused},
+        {503, busy, "", false, OpsAnswerKind::ServerBusy},
+        {503, busy, "", true, OpsAnswerKind::Paused},
+        {503, "", "", false, OpsAnswerKind::ServerBusy},
+        {500, "<html>Internal Server Error</html>", "", false, OpsAnswerKind::Failed},
+        {401, "<error><code>401</code><message>ClientId is Invalid</message></error>", "", false,
          OpsAnswerKind::CredentialsRefused},
     };
-    for (const auto& [status, body, rejection, kind] : kAnswers) {
-        EXPECT_EQ(ClassifyOpsAnswer(status, body, rejection), kind) << status << " " << body;
+    for (const auto& [status, body, rejection, suspended, kind] : kAnswers) {
+        EXPECT_EQ(ClassifyOpsAnswer(status, body, rejection, suspended), kind)
+            << status << " " << rejection << " " << suspended << " " << body;
     }
 }
 
@@ -185,6 +272,8 @@ TEST(OpsErrors, TheQuotaMessageSaysWhenToTryAgain) {
 }
 
 TEST(OpsToken, AnswersOfTheTokenEndpoint) {
+    // As OPS answers: token_type BearerToken, expires_in a string, the
+    // product list also as an array.
     const std::optional<OpsToken> token = ReadTokenAnswer(Fixture("token.json"));
     ASSERT_TRUE(token);
     EXPECT_EQ(token->accessToken, "rT5aGx0bQ9MEXAMPLEtoken");
@@ -239,7 +328,11 @@ TEST(OpsThrottling, TheHeader) {
         "images=green:200, other=green:1000)");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->state, "idle");
-    ASSERT_EQ(read->services.size(), 5u); // the limit 0 does not read
+    ASSERT_EQ(read->services.size(), 6u);
+    // A black service is shown with the limit 0, as recorded.
+    EXPECT_EQ(read->services[3].service, "images");
+    EXPECT_EQ(read->services[3].colour, OpsColour::Black);
+    EXPECT_EQ(read->services[3].limit, 0);
     EXPECT_EQ(read->services[1].service, "search");
     EXPECT_EQ(read->services[1].colour, OpsColour::Yellow);
     EXPECT_EQ(read->services[1].limit, 20);
@@ -253,8 +346,9 @@ TEST(OpsThrottling, TheHeader) {
     EXPECT_EQ(twice->services[0].service, "images");
     EXPECT_EQ(twice->services[0].limit, 50);
 
-    for (const char* broken : {"", "idle", "idle ()", "idle (images=purple:20)",
-                               "idle (images=green:)", "idle (images=green:2x)", "idle (images"}) {
+    for (const char* broken :
+         {"", "idle", "idle ()", "idle (images=purple:20)", "idle (images=green:)",
+          "idle (images=green:2x)", "idle (images=black:-1)", "idle (images"}) {
         EXPECT_FALSE(ReadThrottlingControl(broken)) << broken;
     }
 }
@@ -263,14 +357,18 @@ class OpsPacing : public ::testing::Test {
 protected:
     using Clock = OpsPacer::Clock;
 
+    // The answer to a request to service came at `at`.
     void Request(const char* service, Clock::duration at, const char* header = nullptr,
                  std::optional<std::chrono::milliseconds> retryAfter = std::nullopt) {
         const std::optional<OpsThrottling> throttling =
             header != nullptr ? ReadThrottlingControl(header) : std::nullopt;
-        m_pacer.Record(service, m_start + at, throttling, retryAfter, m_start + at + 10ms);
+        m_pacer.Record(service, throttling, retryAfter, m_start + at);
     }
     Clock::duration WaitAt(const char* service, Clock::duration at) const {
         return m_pacer.WaitBefore(service, m_start + at);
+    }
+    Clock::duration PauseAt(const char* service, Clock::duration at) const {
+        return m_pacer.PauseLeft(service, m_start + at);
     }
 
     Clock::time_point m_start = Clock::time_point{} + 1h;
@@ -303,6 +401,22 @@ TEST_F(OpsPacing, AtMostTheLowestLimitOfTheLastMinute) {
         Request(kOpsImages, 62s + i * 100ms, "idle (images=green:200)");
     }
     EXPECT_EQ(WaitAt(kOpsImages, 63s), Clock::duration::zero());
+    EXPECT_EQ(PauseAt(kOpsImages, 2s), Clock::duration::zero()) << "a limit is no pause";
+}
+
+// At the limit, the minute of each request runs from when its answer came:
+// the server saw the request before that, however long it was on its way,
+// so the request after the limit reaches it more than a minute later.
+TEST_F(OpsPacing, TheMinuteRunsFromEachAnswer) {
+    constexpr auto kWay = 2300us; // from sending to the answer
+    for (int i = 0; i < 20; ++i) {
+        Request(kOpsImages, i * 100ms + kWay, "idle (images=green:20)");
+    }
+    // The first went out at 0: the 21st waits for its answer's minute.
+    EXPECT_EQ(WaitAt(kOpsImages, 60s), kWay);
+    EXPECT_EQ(WaitAt(kOpsImages, 60s + kWay), Clock::duration::zero());
+    Request(kOpsImages, 60s + kWay + kWay, "idle (images=green:20)");
+    EXPECT_EQ(WaitAt(kOpsImages, 60s + kWay + kWay), 100ms - kWay);
 }
 
 TEST_F(OpsPacing, EvenlySpreadWhileRed) {
@@ -316,12 +430,35 @@ TEST_F(OpsPacing, EvenlySpreadWhileRed) {
 }
 
 TEST_F(OpsPacing, BlackWaitsOutRetryAfter) {
-    Request(kOpsImages, 0s, "overloaded (images=black:200, retrieval=green:200)", 1500ms);
-    EXPECT_EQ(WaitAt(kOpsImages, 10ms), 1500ms);
-    EXPECT_EQ(WaitAt(kOpsImages, 1510ms), Clock::duration::zero());
+    Request(kOpsImages, 0s, "overloaded (images=black:0, retrieval=green:200)", 1500ms);
+    EXPECT_EQ(WaitAt(kOpsImages, 10ms), 1490ms);
+    EXPECT_EQ(PauseAt(kOpsImages, 10ms), 1490ms);
+    EXPECT_EQ(WaitAt(kOpsImages, 1500ms), Clock::duration::zero());
     EXPECT_EQ(WaitAt(kOpsRetrieval, 10ms), Clock::duration::zero());
-    Request(kOpsRetrieval, 2s, "overloaded (retrieval=black:200)");
-    EXPECT_EQ(WaitAt(kOpsRetrieval, 2s + 10ms), OpsPacer::kBlackWithoutRetryAfter);
+    // black:0 is no limit of 0: once the pause is over, requests go.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(WaitAt(kOpsImages, 2s + i * 10ms), Clock::duration::zero());
+        Request(kOpsImages, 2s + i * 10ms);
+    }
+    Request(kOpsRetrieval, 3s, "overloaded (retrieval=black:0)");
+    EXPECT_EQ(WaitAt(kOpsRetrieval, 3s), OpsPacer::kBlackWithoutRetryAfter);
+    // However long OPS asks for, a pause lasts 15 minutes at most.
+    Request(kOpsImages, 4s, "overloaded (images=black:0)", std::chrono::hours(1));
+    EXPECT_EQ(WaitAt(kOpsImages, 4s), 15min);
+}
+
+// A pause OPS asks for without a black service (a robot suspected, a quota
+// of the minute): the service alone waits, within the same bound.
+TEST_F(OpsPacing, APauseOfOneService) {
+    m_pacer.Suspend(kOpsImages, 250ms, m_start);
+    EXPECT_EQ(WaitAt(kOpsImages, 50ms), 200ms);
+    EXPECT_EQ(PauseAt(kOpsImages, 50ms), 200ms);
+    EXPECT_EQ(WaitAt(kOpsRetrieval, 50ms), Clock::duration::zero());
+    // A shorter pause does not shorten a longer one.
+    m_pacer.Suspend(kOpsImages, 10ms, m_start + 100ms);
+    EXPECT_EQ(WaitAt(kOpsImages, 100ms), 150ms);
+    m_pacer.Suspend(kOpsImages, std::chrono::hours(2), m_start + 1s);
+    EXPECT_EQ(PauseAt(kOpsImages, 1s), 15min);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ TEST(ViewerAddress, ValuesGoOutEncodedWhereTheyAreNotPlain) {
                                              "DL[0]=\"d+l\";\nPI[0]=\"0003\x01\";\n");
     EXPECT_EQ(ViewerAddress(values),
               kDocs + "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1"
-                      "&N0000=501&N0001=TJ%201%232%26N0000=9&N0002=%25&N0500=d%2Bl"
+                      "&N0000=501&N0001=TJ%201%232%26N0000%3D9&N0002=%25&N0500=d+l"
                       "&N0501=0003%01&N0502=0003");
 }
 

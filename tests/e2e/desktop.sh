@@ -102,10 +102,10 @@ echo "PASS: a second start hands its launch to the running copy, which ends it"
 sleep 0.5
 focus "$window"
 # The focus starts on Download; the tab order is Download, Close, save
-# folder, Browse, kind, numbers, "Proxy Server", server, port.
+# folder, Browse, kind, service, numbers, "Proxy Server", server, port.
 keys Tab Tab ctrl+a
 type_text "Patents"
-keys Tab Tab Tab
+keys Tab Tab Tab Tab
 type_text "2000-11"
 keys shift+Return
 type_text "2000-12"

@@ -21,26 +21,14 @@ start_standin
 save="$work/save folder"
 mkdir "$save"
 
-(cd "$HOME" && exec env PATH="$work/bin" "$program") >"$work/quillmere.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-
 # The main window by its caption; message boxes carry the program's name.
-visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
-# xdotool matches names regardless of case.
-main_window() { visible_windows '^Quillmere$' | while read -r id; do
-    [ "$(xdotool getwindowname "$id")" = Quillmere ] && echo "$id"; done | head -n 1; }
-has_main_window() { [ -n "$(main_window)" ]; }
-wait_for has_main_window || fail "no main window"
-window=$(main_window)
-sleep 0.5
-focus "$window"
+start_window "$work/quillmere.log"
 
 # The focus starts on Download; the tab order is Download, Close, save
-# folder, Browse, kind, numbers, "Proxy Server", server, port.
+# folder, Browse, kind, service, numbers, "Proxy Server", server, port.
 keys Tab Tab ctrl+a
 type_text "$save"
-keys Tab Tab Tab
+keys Tab Tab Tab Tab
 type_text "H09-123456"
 keys Return
 type_text "  2000-123456 "

@@ -73,7 +73,8 @@ start_window_manager() {
 
 # Nothing of the user's: no running copy, no settings, no caches, no desktop.
 # A sanitizer build checks for leaks at the end; those of libdbus, which Qt's
-# X11 platform loads, are not ours. A request that missed the stand-in would
+# X11 platform loads, are not ours. A session bus only where the test made
+# one. A request that missed the stand-in would
 # end at http_proxy, on loopback. The only program on the PATH given to the
 # program ($work/bin) is an xdg-open that records in $work/opened.txt what it
 # was asked to open, and in $work/opened-tokens.txt the tokens of its launch
@@ -91,6 +92,9 @@ private_session() {
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$e2e_dir/lsan.supp"
     export http_proxy=http://127.0.0.1:1
     unset https_proxy HTTPS_PROXY no_proxy NO_PROXY
+    # No session bus unless the test made one: where dbus-x11 is installed, a
+    # program on X11 without one would start one itself and write ~/.dbus.
+    export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 
     mkdir "$work/bin"
     cat >"$work/bin/xdg-open" <<STUB
@@ -117,6 +121,29 @@ start_standin() {
 focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
 keys() { xdotool key --delay 50 "$@"; }
 type_text() { xdotool type --delay 30 -- "$1"; }
+
+# The visible windows named NAME (xdotool matches names regardless of case),
+# and the main window among them, titled exactly Quillmere.
+visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+main_window() { visible_windows '^Quillmere$' | while read -r id; do
+    [ "$(xdotool getwindowname "$id")" = Quillmere ] && echo "$id"; done | head -n 1; }
+has_main_window() { [ -n "$(main_window)" ]; }
+
+# start_window LOG [NAME=VALUE...]: starts $program in $HOME with the
+# programs of $work/bin and the environment given, its output appended to
+# LOG, waits for its main window and focuses it; sets pid and window.
+start_window() {
+    local log=$1
+    shift
+    # shellcheck disable=SC2154 # program: the window's program, named by the sourcing script
+    (cd "$HOME" && exec env PATH="$work/bin" "$@" "$program") >>"$log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    wait_for has_main_window || fail "no main window (its output: $log)"
+    window=$(main_window)
+    sleep 0.5
+    focus "$window"
+}
 
 # Whether the program started as $pid has ended.
 program_ended() { ! kill -0 "$pid" 2>/dev/null; }

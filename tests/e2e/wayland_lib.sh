@@ -55,7 +55,7 @@ wayland_session() {
 enter_stalled_job() {
     keys Tab Tab ctrl+a
     type_text "$1"
-    keys Tab Tab Tab
+    keys Tab Tab Tab Tab
     type_text X-PDF-STALL
     keys Tab space Tab
     type_text 127.0.0.1

@@ -39,6 +39,7 @@ protected:
         job.m_hWndNotify = &Window();
         job.m_pStatusWnd = &Window();
         job.m_pProgressCtrl = &Window();
+        job.m_pDocumentService = &FirstService();
         job.m_strKindCode = Job().m_strKindCode;
         job.m_arrNumbers = numbers;
         job.m_strSaveFolder = Job().m_strSaveFolder;

@@ -42,7 +42,7 @@ TEST_F(RunningJobTest, DroppedWhileItsWorkerRunsAsksItToStopAndWaitsForIt) {
                                 Box().Path(),
                                 Standin().ProxyList(),
                                 INTERNET_OPEN_TYPE_PROXY},
-                       {&Window(), &Window(), &Window()});
+                       FirstService(), {&Window(), &Window(), &Window()});
         EXPECT_EQ(g_pJob, &job.Job());
         EXPECT_TRUE(g_bDownloading);
         job.Start();

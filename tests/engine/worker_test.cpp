@@ -276,6 +276,13 @@ class ScriptedService final : public DocumentService {
 public:
     ScriptedService(bool opens, std::string script) : m_opens(opens), m_script(std::move(script)) {}
 
+    ServiceNumber ReadNumber(std::string_view typed, std::string_view) const override {
+        return {std::string(typed), {}};
+    }
+    bool OffersKind(std::string_view) const override { return true; }
+    std::string FilePath(const DownloadJob&) const override { return {}; }
+    bool IsSaved(const DownloadJob&) const override { return false; }
+
     bool OpenSession() override {
         ++m_sessions;
         return m_opens || FailJob(*g_pJob, FailureReason::KeyRefused, "no session");
@@ -286,7 +293,7 @@ public:
         return outcome == 's' ||
                FailJob(*g_pJob, FailureReason::QuotaUsedUp, g_pJob->m_strNumber + " failed");
     }
-    bool StopsJob() const override { return m_stops; }
+    JobStop StopsJob() const override { return m_stops ? JobStop::ServiceRefuses : JobStop::No; }
 
     int m_sessions = 0;
     std::size_t m_asked = 0;

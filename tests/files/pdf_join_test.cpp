@@ -3,6 +3,7 @@
 #include "files/unique_fd.h"
 #include "support/pdf_pages.h"
 #include "support/sandbox.h"
+#include "tools/ops_standin/hostile_pages.h"
 #include "tools/ops_standin/page_pdf.h"
 
 #include <fcntl.h>
@@ -123,6 +124,88 @@ TEST_F(PdfJoin, TheBoundAndTheSinkStopTheJoin) {
               PdfJoinResult::Outcome::Joined);
     EXPECT_EQ(JoinTo(pages, m_sandbox.File("short.pdf"), whole.size() - 1).outcome,
               PdfJoinResult::Outcome::TooBig);
+}
+
+// Pages whose objects libqpdf would walk recursively, as deep as they go,
+// on the joining thread's stack: refused before it copies them.
+TEST_F(PdfJoin, PagesLibqpdfWouldWalkTooDeepAreRefused) {
+    struct Case {
+        const char* what;
+        std::string page;
+        PdfJoinResult::Outcome outcome;
+    };
+    const std::vector<Case> kCases{
+        {"a chain of 60,000 objects", ObjectChainPdf("page 2", kHostileChainLinks),
+         PdfJoinResult::Outcome::BadPage},
+        {"a page 60,000 levels down its tree", DeepPageTreePdf("page 2", kHostilePageTreeLevels),
+         PdfJoinResult::Outcome::BadPage},
+        {"a chain of 100 objects", ObjectChainPdf("page 2", 100), PdfJoinResult::Outcome::Joined},
+        {"a page 100 levels down", DeepPageTreePdf("page 2", 100), PdfJoinResult::Outcome::Joined},
+    };
+    for (const auto& [what, page, outcome] : kCases) {
+        const std::vector<std::string> pages{OnePagePdf("page 1"), page, OnePagePdf("page 3")};
+        std::string joined;
+        const PdfJoinResult result = JoinPdfPageBytes(
+            pages,
+            [&](std::string_view piece) {
+                joined += piece;
+                return true;
+            },
+            kNoBound);
+        EXPECT_EQ(result.outcome, outcome) << what << ": " << result.detail;
+        if (outcome == PdfJoinResult::Outcome::BadPage) {
+            EXPECT_EQ(result.page, 1u) << what;
+            continue;
+        }
+        const std::string out = m_sandbox.File("joined.pdf");
+        Sandbox::WriteFile(out, joined);
+        EXPECT_EQ(PdfPageTexts(out), (std::vector<std::string>{"page 1", "page 2", "page 3"}))
+            << what;
+    }
+}
+
+// A stream is neither decoded nor compressed: a content stream of Flate over
+// Flate of 4 GiB of zeros and an image that no filter shrinks come out as
+// they went in.
+TEST_F(PdfJoin, StreamsAreCopiedAsTheyCame) {
+    const std::vector<std::string> pages{OnePagePdf("page 1"), FilterBombPdf("page 2"),
+                                         LargeImagePdf("page 3", 300 * 1024)};
+    std::string joined;
+    const PdfJoinResult result = JoinPdfPageBytes(
+        pages,
+        [&](std::string_view piece) {
+            joined += piece;
+            return true;
+        },
+        kNoBound);
+    ASSERT_EQ(result.outcome, PdfJoinResult::Outcome::Joined) << result.detail;
+    std::vector<std::vector<std::string>> expected;
+    for (const std::string& page : pages) {
+        const auto contents = PdfPageContentBytes(page);
+        ASSERT_TRUE(contents && contents->size() == 1);
+        expected.push_back(contents->front());
+    }
+    const auto contents = PdfPageContentBytes(joined);
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(*contents == expected) << "the content streams changed";
+}
+
+// The stop is asked before every piece: once it says so, nothing more
+// reaches the sink.
+TEST_F(PdfJoin, TheStopEndsTheJoinBeforeItsNextPiece) {
+    const std::vector<std::string> pages{OnePagePdf("page 1"), LargeImagePdf("page 2", 1 << 20)};
+    for (const std::size_t stopAfter : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+        std::size_t pieces = 0;
+        const PdfJoinResult result = JoinPdfPageBytes(
+            pages,
+            [&](std::string_view) {
+                ++pieces;
+                return true;
+            },
+            kNoBound, [&] { return pieces >= stopAfter; });
+        EXPECT_EQ(result.outcome, PdfJoinResult::Outcome::Stopped) << stopAfter;
+        EXPECT_EQ(pieces, stopAfter);
+    }
 }
 
 } // namespace

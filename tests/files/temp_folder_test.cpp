@@ -277,6 +277,31 @@ const FoundTemp kFoundTemps[] = {
          Sandbox::WriteFile(box.File("temp/.fuse_hidden0000000200000001"), "a file's data");
      },
      false},
+    // The named files of a document's pages that a killed job had not
+    // removed yet go with its folder; without the marker, or as a link,
+    // nothing is taken.
+    {"MarkerAndPagesOfADocument",
+     [](const Sandbox& box) {
+         MakeLeftOver(box);
+         Sandbox::WriteFile(box.File("temp/A_2000-123456.pdf.k3v9q0zt.part"), "%PDF-1.4 page 1");
+         Sandbox::WriteFile(box.File("temp/A_2000-123456.pdf.a8m2x7cd.part"), "%PDF-1.4 page 2");
+     },
+     true},
+    {"PagesWithoutTheMarker",
+     [](const Sandbox& box) {
+         MakeFolder(box, "temp");
+         Sandbox::WriteFile(box.File("temp/A_2000-123456.pdf.k3v9q0zt.part"), "%PDF-1.4 page 1");
+     },
+     false},
+    {"MarkerAndAPageThatIsALink",
+     [](const Sandbox& box) {
+         MakeLeftOver(box);
+         Sandbox::WriteFile(box.File("mine.pdf"), "%PDF-1.4 mine");
+         ASSERT_EQ(::symlink(box.File("mine.pdf").c_str(),
+                             box.File("temp/A_2000-123456.pdf.k3v9q0zt.part").c_str()),
+                   0);
+     },
+     false},
     {"LinkToAFolderHoldingOnlyAMarker",
      [](const Sandbox& box) {
          MakeFolder(box, "elsewhere");

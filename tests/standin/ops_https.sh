@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The OPS stand-in over HTTPS with a certificate made here, as the
 # end-to-end job over HTTPS will meet it: curl trusts it through --cacert
-# alone, gets a token and an inquiry, and refuses it without that CA file.
+# alone, gets a token and an inquiry, and refuses it without that CA file;
+# the stand-in logs each handshake as full, resumed or failed.
 # Usage: ops_https.sh OPS_STANDIN
 set -euo pipefail
 standin=$1
@@ -22,7 +23,7 @@ openssl x509 -req -in "$work/server.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key
     >>"$work/openssl.log" 2>&1 || fail "no certificate"
 
 launch_standin "$work/standin.log" "$standin" --port 0 --log "$work/requests.log" \
-    --tls-cert "$work/server.pem" --tls-key "$work/server.key" ||
+    --tls-cert "$work/server.pem" --tls-key "$work/server.key" --tls-log "$work/tls.log" ||
     fail "the OPS stand-in did not start"
 pids+=("$standin_pid")
 base="https://127.0.0.1:$standin_port/3.2"
@@ -57,9 +58,20 @@ curl -sS --max-time 20 -o /dev/null "http://127.0.0.1:$standin_port/3.2/auth/acc
     2>>"$work/curl.log" || code=$?
 [ "$code" != 0 ] || fail "plain HTTP was answered on the HTTPS port"
 
+# One curl whose first request asks for a close: its second connection
+# resumes the session of the first.
+curl -sS --max-time 20 --cacert "$work/ca.pem" -o /dev/null -o /dev/null -H 'Connection: close' \
+    "$base/auth/accesstoken" "$base/auth/accesstoken" 2>>"$work/curl.log" ||
+    fail "two connections in one curl"
+
 # The log holds the token request, the inquiry and both pages, the pages on
-# one connection.
-[ "$(wc -l <"$work/requests.log")" -eq 4 ] || fail "the log: $(cat "$work/requests.log")"
+# one connection, and the two requests of the last curl.
+[ "$(wc -l <"$work/requests.log")" -eq 6 ] || fail "the log: $(cat "$work/requests.log")"
 pages_connections=$(grep 'fullimage?Range=' "$work/requests.log" | cut -f 2 | sort -u | wc -l)
 [ "$pages_connections" -eq 1 ] || fail "the two pages came on $pages_connections connections"
+# A curl of its own for each of the first three, refused twice, then the
+# last curl's two connections.
+handshakes=$(cut -f 2 "$work/tls.log" | tr '\n' ' ')
+[ "$handshakes" = "full full full failed failed full resumed " ] ||
+    fail "the handshakes: $handshakes"
 echo "ok: HTTPS with a certificate made at test time"

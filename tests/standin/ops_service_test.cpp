@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,28 @@ const std::vector<std::string> kForm{"Content-Type: application/x-www-form-urlen
 std::vector<std::string> With(std::vector<std::string> headers, const std::string& header) {
     headers.push_back(header);
     return headers;
+}
+
+// The values of an attribute in the order the text holds them.
+std::vector<std::string> AttributeValues(const std::string& text, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string lead = " " + name + "=\"";
+    for (std::size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at)) {
+        at += lead.size();
+        values.push_back(text.substr(at, text.find('"', at) - at));
+    }
+    return values;
+}
+
+// The text of the first document-instance element whose desc is that.
+std::string InstanceText(const std::string& body, const std::string& desc) {
+    const std::size_t at = body.find("desc=\"" + desc + "\"");
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t begin = body.rfind("<ops:document-instance", at);
+    const std::size_t end = body.find("</ops:document-instance>", at);
+    return body.substr(begin, end - begin);
 }
 
 class OpsStandin : public ::testing::Test {
@@ -108,6 +132,108 @@ TEST_F(OpsStandin, TheTokenEndpointChecksTheKeyAndSecret) {
               OpsAnswerKind::CredentialsRefused);
 }
 
+// The token answer as OPS gives it: token_type BearerToken, every field of
+// OPS's own (the product list also as an array), read by the client.
+TEST_F(OpsStandin, TheTokenAnswerHasOpsFields) {
+    const ProbeAnswer answer = AskToken(*s_standin, kBasic);
+    EXPECT_EQ(answer.HeaderValue("Content-Type"), "application/json");
+    EXPECT_NE(answer.body.find("\"token_type\" : \"BearerToken\""), std::string::npos);
+    EXPECT_NE(answer.body.find("\"api_product_list_json\" : [ \"ops-prod\" ]"), std::string::npos);
+    for (const char* field :
+         {"refresh_token_expires_in", "api_product_list", "api_product_list_json",
+          "organization_name", "developer.email", "token_type", "issued_at", "client_id",
+          "access_token", "application_name", "scope", "expires_in", "refresh_count", "status"}) {
+        EXPECT_NE(answer.body.find("\"" + std::string(field) + "\" : "), std::string::npos)
+            << field;
+    }
+    EXPECT_NE(answer.body.find("\"status\" : \"approved\""), std::string::npos);
+    EXPECT_TRUE(ReadTokenAnswer(answer.body)) << answer.body;
+}
+
+// The gateway answers before the service: no X-API, no throttling, and
+// the challenges OPS sends with a refused key and a lapsed token.
+TEST_F(OpsStandin, GatewayAnswersCarryNoServiceHeaders) {
+    const std::string inquiry = "published-data/publication/epodoc/JP2000123456/images";
+    struct GatewayCase {
+        const char* what;
+        ProbeAnswer answer;
+        long status;
+        const char* challenge; // WWW-Authenticate, up to its first comma
+    };
+    const std::vector<GatewayCase> kAnswers{
+        {"a token", AskToken(*s_standin, kBasic), 200, ""},
+        {"a wrong secret", AskToken(*s_standin, "Authorization: Basic c3RhbmRpbi1rZXk6d3Jvbmc="),
+         401, "Basic"},
+        {"no credentials", AskToken(*s_standin, ""), 401, "Basic"},
+        {"a lapsed token", Data(*s_standin, "made-up", inquiry, "application/xml"), 400,
+         "Bearer realm=\"null\""},
+    };
+    for (const auto& [what, answer, status, challenge] : kAnswers) {
+        EXPECT_EQ(answer.status, status) << what;
+        EXPECT_FALSE(answer.HasHeaderNamed("X-API")) << what;
+        EXPECT_FALSE(answer.HasHeaderNamed("X-Throttling-Control")) << what;
+        const std::string value = answer.HeaderValue("WWW-Authenticate");
+        EXPECT_EQ(value.substr(0, value.find(',')), challenge) << what;
+    }
+    const ProbeAnswer& lapsed = kAnswers.back().answer;
+    EXPECT_EQ(lapsed.HeaderValue("WWW-Authenticate")
+                  .rfind("Bearer realm=\"null\",error=\"invalid_token\",", 0),
+              0u);
+    EXPECT_EQ(lapsed.body.rfind("<error><code>400</code><message>invalid_access_token</message>"
+                                "<description>Access token is invalid</description></error>\t",
+                                0),
+              0u)
+        << lapsed.body;
+    EXPECT_EQ(ClassifyOpsAnswer(lapsed.status, lapsed.body, ""), OpsAnswerKind::InvalidToken);
+    // The service's own answers carry them.
+    const ProbeAnswer served = Data(*s_standin, m_token, inquiry, "application/xml");
+    EXPECT_EQ(served.HeaderValue("X-API"), "ops-v3.2");
+    EXPECT_TRUE(served.HasHeaderNamed("X-Throttling-Control"));
+}
+
+// Only the forms OPS's answers are recorded for; any other is a bad query,
+// which no client can take for a document that does not exist.
+TEST_F(OpsStandin, OnlyTheRequestFormsOpsIsKnownToAnswer) {
+    struct FormCase {
+        const char* reference;
+        long status;
+    };
+    constexpr std::array<FormCase, 12> kForms{{
+        {"epodoc/EP1000000.A1", 200},
+        {"epodoc/EP1000000", 200},
+        {"epodoc/JPH0912345.B", 200},
+        {"docdb/EP1000000.A1", 200},
+        {"docdb/EP1000000A1", 200},
+        {"docdb/WO2010050748.A2", 200},
+        {"epodoc/EP1000000A1", 400},
+        {"epodoc/JP2000123456A", 400},
+        {"docdb/EP.1000000.A1", 400},
+        {"docdb/EP1000000", 400},
+        {"epodoc/EP.1000000.A1", 400},
+        {"original/EP1000000A1", 400},
+    }};
+    for (const auto& [reference, status] : kForms) {
+        const ProbeAnswer answer = Inquiry(reference);
+        EXPECT_EQ(answer.status, status) << reference;
+        if (status != 200) {
+            const std::optional<OpsError> fault = ReadOpsError(answer.body);
+            ASSERT_TRUE(fault) << reference;
+            EXPECT_EQ(fault->code, "CLIENT.InvalidQuery") << reference;
+            EXPECT_EQ(ClassifyOpsAnswer(answer.status, answer.body, ""), OpsAnswerKind::Failed)
+                << reference;
+        }
+    }
+    // The kind after the dot is the publication asked for.
+    const std::vector<std::string> links =
+        AttributeValues(Inquiry("epodoc/EP1000000.B1").body, "link");
+    EXPECT_NE(
+        std::find(links.begin(), links.end(), "published-data/images/EP/1000000/B1/fullimage"),
+        links.end());
+    EXPECT_EQ(
+        std::find(links.begin(), links.end(), "published-data/images/EP/1000000/A1/fullimage"),
+        links.end());
+}
+
 TEST_F(OpsStandin, DataCallsWantALiveToken) {
     const std::string inquiry = "published-data/publication/epodoc/JP2000123456/images";
     const ProbeAnswer anonymous = Data(*s_standin, "", inquiry);
@@ -134,15 +260,32 @@ TEST_F(OpsStandin, DataCallsWantALiveToken) {
     EXPECT_EQ(Data(counted, Token(counted), inquiry).status, 200);
 }
 
-TEST_F(OpsStandin, InquiriesListTheirInstancesInVaryingOrder) {
+// As OPS lists them: the whole document first, then the drawings, then the
+// clipping (images too); the whole document's sections with their pages.
+// The client's choice does not rest on that order (its reader's tests).
+TEST_F(OpsStandin, InquiriesListTheirInstancesAsOpsDoes) {
     const ProbeAnswer first = Inquiry("epodoc/JP2000123456");
-    const ProbeAnswer second = Inquiry("epodoc/JP2000123456");
     EXPECT_EQ(first.status, 200);
-    EXPECT_EQ(first.HeaderValue("Content-Type"), "application/xml");
-    EXPECT_NE(first.body, second.body);
+    EXPECT_EQ(first.HeaderValue("Content-Type"), "application/xml;charset=utf-8");
+    const std::size_t style =
+        first.body.find("<?xml-stylesheet type=\"text/xsl\" href=\"/3.2/style/pub-inquiry.xsl\"?>");
+    EXPECT_LT(style, first.body.find("<ops:world-patent-data"));
+    EXPECT_EQ(AttributeValues(first.body, "desc"),
+              (std::vector<std::string>{"FullDocument", "Drawing", "FirstPageClipping",
+                                        "JapaneseAbstract", "FullDocument"}));
     // A family member's whole document comes along.
-    EXPECT_NE(first.body.find("link=\"published-data/images/WO/2000123456/A1/fullimage\""),
-              std::string::npos);
+    EXPECT_EQ(AttributeValues(first.body, "link").back(),
+              "published-data/images/WO/2000123456/A1/fullimage");
+    const std::string clipping = InstanceText(first.body, "FirstPageClipping");
+    for (const char* format : {"application/pdf", "image/jpeg", "image/png"}) {
+        EXPECT_NE(clipping.find(std::string(">") + format + "<"), std::string::npos) << format;
+    }
+    const std::string whole = InstanceText(first.body, "FullDocument");
+    EXPECT_EQ(AttributeValues(whole, "name"),
+              (std::vector<std::string>{"ABSTRACT", "BIBLIOGRAPHY", "CLAIMS", "DESCRIPTION",
+                                        "DRAWINGS", "SEARCH_REPORT"}));
+    EXPECT_EQ(AttributeValues(whole, "start-page"),
+              (std::vector<std::string>{"1", "1", "2", "2", "3", "3"}));
 
     struct ChoiceCase {
         const char* typed;
@@ -166,13 +309,11 @@ TEST_F(OpsStandin, InquiriesListTheirInstancesInVaryingOrder) {
         {"2099-000003", "A", Outcome::Found, "JP/2099000003/A0/fullimage", 3},
     }};
     for (const auto& [typed, kindCode, outcome, link, pages] : kChoices) {
-        for (int turn = 0; turn < 3; ++turn) {
-            const OpsInquiryChoice choice = Choice(typed, kindCode);
-            ASSERT_EQ(choice.outcome, outcome) << typed << " " << kindCode;
-            if (outcome == Outcome::Found) {
-                EXPECT_EQ(choice.document.link, std::string("published-data/images/") + link);
-                EXPECT_EQ(choice.document.pages, pages);
-            }
+        const OpsInquiryChoice choice = Choice(typed, kindCode);
+        ASSERT_EQ(choice.outcome, outcome) << typed << " " << kindCode;
+        if (outcome == Outcome::Found) {
+            EXPECT_EQ(choice.document.link, std::string("published-data/images/") + link);
+            EXPECT_EQ(choice.document.pages, pages);
         }
     }
 
@@ -185,13 +326,21 @@ TEST_F(OpsStandin, InquiriesListTheirInstancesInVaryingOrder) {
 
 TEST_F(OpsStandin, PagesOneByOne) {
     const std::string link = "published-data/images/JP/2000123456/A/fullimage";
+    std::set<std::string> tags;
     for (int page = 1; page <= 3; ++page) {
         const ProbeAnswer answer = Page(link, std::to_string(page));
         EXPECT_EQ(answer.status, 200);
         EXPECT_EQ(answer.HeaderValue("Content-Type"), "application/pdf");
         EXPECT_TRUE(IsWholePdf(answer.body, answer.body));
         EXPECT_EQ(answer.body, OnePagePdf(PageLabel("JP2000123456", "A", page, 3)));
+        EXPECT_EQ(answer.HeaderValue("Content-Disposition"),
+                  "attachment; filename=JP2000123456_" + std::to_string(page) + ".pdf");
+        tags.insert(answer.HeaderValue("ETag"));
     }
+    // A quoted tag of each page's own bytes.
+    EXPECT_EQ(tags.size(), 3u);
+    EXPECT_EQ(tags.count(Page(link, "2").HeaderValue("ETag")), 1u);
+    EXPECT_EQ(tags.begin()->front(), '"');
     // "1-3" is answered with page 3, as OPS does.
     EXPECT_EQ(Page(link, "1-3").body, OnePagePdf(PageLabel("JP2000123456", "A", 3, 3)));
     // ".pdf" after the link stands for the Accept header.
@@ -231,46 +380,69 @@ TEST_F(OpsStandin, FlakyPagesQuotasAndBlack) {
     EXPECT_EQ(whole.code, CURLE_OK);
     EXPECT_TRUE(IsWholePdf(whole.body, whole.body));
 
+    // A quota answer as recorded: text/xml, the fair-use page named, no
+    // throttling header.
     const ProbeAnswer quota = Page("published-data/images/JP/2099000413/A/fullimage", "2");
     EXPECT_EQ(quota.status, 403);
     EXPECT_EQ(ClassifyOpsAnswer(quota.status, quota.body, quota.HeaderValue("X-Rejection-Reason")),
               OpsAnswerKind::QuotaExceeded);
     EXPECT_EQ(quota.HeaderValue("X-Rejection-Reason"), "RegisteredQuotaPerWeek");
+    EXPECT_EQ(quota.HeaderValue("Content-Type"), "text/xml");
+    EXPECT_EQ(quota.HeaderValue("X-Throttling-Control"), "");
+    EXPECT_NE(quota.body.find("</message><moreInfo>https://www.epo.org/"), std::string::npos)
+        << quota.body;
+    ASSERT_TRUE(ReadOpsError(quota.body));
 
-    const std::string blackLink = "published-data/images/JP/2099830001/A/fullimage";
-    const ProbeAnswer black = Page(blackLink, "1");
-    EXPECT_EQ(black.status, 403);
-    EXPECT_EQ(black.HeaderValue("Retry-After"), "300");
-    const auto throttling = ReadThrottlingControl(black.HeaderValue("X-Throttling-Control"));
-    ASSERT_TRUE(throttling);
-    EXPECT_EQ(throttling->state, "overloaded");
-    EXPECT_TRUE(std::any_of(
-        throttling->services.begin(), throttling->services.end(), [](const OpsServiceLoad& load) {
-            return load.service == kOpsImages && load.colour == OpsColour::Black;
-        }));
+    // Black for the first N requests of page 1: 403 ThrottlingControlQuota,
+    // images=black:0, Retry-After in milliseconds; then the page.
+    const std::string blackLink = "published-data/images/JP/2099820001/A/fullimage";
+    for (int ask = 0; ask < 2; ++ask) {
+        const ProbeAnswer black = Page(blackLink, "1");
+        EXPECT_EQ(black.status, 403);
+        EXPECT_EQ(black.HeaderValue("X-Rejection-Reason"), "ThrottlingControlQuota");
+        EXPECT_EQ(black.HeaderValue("Retry-After"), "200");
+        EXPECT_EQ(black.HeaderValue("X-Throttling-Control"),
+                  "overloaded (images=black:0, inpadoc=green:30, other=green:1000, "
+                  "retrieval=green:50, search=green:5)");
+        EXPECT_EQ(
+            ClassifyOpsAnswer(black.status, black.body, black.HeaderValue("X-Rejection-Reason")),
+            OpsAnswerKind::Paused);
+    }
     EXPECT_EQ(Page(blackLink, "1").status, 200);
+    EXPECT_EQ(Page(blackLink, "2").status, 200);
+
+    // The other pauses: a robot suspected, a per-minute quota.
+    const ProbeAnswer robot = Page("published-data/images/JP/2099000801/A/fullimage", "1");
+    EXPECT_EQ(robot.status, 403);
+    EXPECT_EQ(robot.HeaderValue("Retry-After"), "200");
+    EXPECT_EQ(ClassifyOpsAnswer(robot.status, robot.body, ""), OpsAnswerKind::Paused);
+    const ProbeAnswer minute = Page("published-data/images/JP/2099000802/A/fullimage", "1");
+    EXPECT_EQ(minute.HeaderValue("X-Rejection-Reason"), "AnonymousQuotaPerMinute");
+    EXPECT_EQ(minute.HeaderValue("Retry-After"), "");
+    EXPECT_EQ(ClassifyOpsAnswer(minute.status, minute.body, "AnonymousQuotaPerMinute"),
+              OpsAnswerKind::Paused);
+    EXPECT_EQ(
+        Page("published-data/images/JP/2099000803/A/fullimage", "1").HeaderValue("Retry-After"),
+        "3600000");
 }
 
-TEST_F(OpsStandin, EveryAnswerCarriesTheThrottlingHeader) {
-    std::set<std::string> values;
-    for (int i = 0; i < 8; ++i) {
+// As recorded: the services in alphabetical order, one group, the same
+// from one answer to the next, with the limits of OPS's state.
+TEST_F(OpsStandin, TheThrottlingHeaderAsRecorded) {
+    for (int i = 0; i < 5; ++i) {
         const ProbeAnswer answer = Inquiry("epodoc/JP2000123456");
         EXPECT_EQ(answer.HeaderValue("X-API"), "ops-v3.2");
-        const std::string value = answer.HeaderValue("X-Throttling-Control");
-        const auto throttling = ReadThrottlingControl(value);
-        ASSERT_TRUE(throttling) << value;
-        EXPECT_EQ(throttling->services.size(), 5u) << value; // the first group of a doubled one
-        values.insert(value);
+        EXPECT_EQ(answer.HeaderValue("X-Throttling-Control"),
+                  "idle (images=green:200, inpadoc=green:60, other=green:1000, "
+                  "retrieval=green:200, search=green:30)");
     }
-    EXPECT_GE(values.size(), 4u); // the services' order varies
-
     const ProbeAnswer red = Inquiry("epodoc/JP2099000777");
+    EXPECT_EQ(red.HeaderValue("X-Throttling-Control"),
+              "busy (images=red:100, inpadoc=green:45, other=green:1000, retrieval=green:100, "
+              "search=green:15)");
     const auto throttling = ReadThrottlingControl(red.HeaderValue("X-Throttling-Control"));
     ASSERT_TRUE(throttling);
-    EXPECT_TRUE(std::any_of(
-        throttling->services.begin(), throttling->services.end(), [](const OpsServiceLoad& load) {
-            return load.service == kOpsImages && load.colour == OpsColour::Red && load.limit == 600;
-        }));
+    EXPECT_EQ(throttling->services.size(), 5u);
 }
 
 TEST_F(OpsStandin, TheLogRecordsEachRequest) {

@@ -315,6 +315,45 @@ TEST_F(StandinService, OddValuesAreServedOnlyWhenTheyArriveIntact) {
     EXPECT_FALSE(CheckServicePage(viewer(midStart + "a%20b%23c&d%2Be%25zz%09%3C%C3%A9%3E")));
 }
 
+// X-PLUS's values come back only as the pages wrote them: a '+' encoded is
+// another value to a server, and so is an escape encoded once more.
+TEST_F(StandinService, PlusValuesAreServedOnlyAsWritten) {
+    const Walk walk = WalkDocument(*m_probe, "A", "X-PLUS");
+    ASSERT_EQ(walk.stop, "done");
+    EXPECT_TRUE(walk.content.body == PdfBody("A", "X-PLUS", 8192));
+
+    const ProbeAnswer search = m_probe->Get(SearchUrl("A", "X-PLUS"));
+    const std::string result =
+        m_probe->Get(kDocs + FindPageValue(search.body, "\"(/NSAPITMP/.*?)\"").value).body;
+    const std::string mid = FindPageValue(result, "var MID=\"(.*?)\"").value;
+    ASSERT_EQ(mid.substr(mid.size() - 6), "1+2%41");
+    const std::string midStart = mid.substr(0, mid.size() - 6);
+    const std::string dl = FindPageValue(result, "DL\\[0\\]=\"(.*?)\"").value;
+    const std::string dk(1, result[FindPageValue(result, "var DK=(.*?)").position]);
+    auto viewer = [&](const std::string& sentMid) {
+        return m_probe
+            ->Get(kDocs +
+                  "/Tokujitu/tjswh.ipdl?N0503=0&N0504=4&N0700=0&N0701=0&N0702=0&N0703=1"
+                  "&N0000=501&N0001=" +
+                  sentMid + "&N0002=" + dk + "&N0500=" + dl + "&N0501=00010000&N0502=0001")
+            .body;
+    };
+    const std::string page = viewer(mid);
+    EXPECT_TRUE(CheckServicePage(page));
+    EXPECT_FALSE(CheckServicePage(viewer(midStart + "1%2B2%41")));
+    EXPECT_FALSE(CheckServicePage(viewer(midStart + "1+2%2541")));
+    EXPECT_FALSE(CheckServicePage(viewer(midStart + "1+2A")));
+
+    const std::string link = FindPageValue(page, "\"(tjcontentdb.ipdl\\?.*?)\"").value;
+    ASSERT_EQ(link.substr(link.size() - 10), "&N0202=1+2");
+    const std::string linkStart = link.substr(0, link.size() - 10);
+    EXPECT_TRUE(m_probe->Get(kDocs + "/" + link).body == PdfBody("A", "X-PLUS", 8192));
+    for (const std::string& other : {linkStart + "&N0202=1%2B2", linkStart + "&N0202=1%202",
+                                     linkStart, linkStart + "&N0202=1+3"}) {
+        EXPECT_FALSE(CheckServicePage(m_probe->Get(kDocs + "/" + other).body)) << other;
+    }
+}
+
 TEST(StandinAway, EachRequestCanSendTheClientToAnotherScheme) {
     const StandinServer standin({"--entry-page", "away", "--away-base", "ftp://127.0.0.1:21"});
     const HttpProbe probe(standin.ProxyUrl());

@@ -65,6 +65,7 @@ void JobTest::SetUp() {
     m_job->m_hWndNotify = &m_window;
     m_job->m_pStatusWnd = &m_window;
     m_job->m_pProgressCtrl = &m_window;
+    m_job->m_pDocumentService = &m_firstService;
     m_job->m_strKindCode = "A";
     m_job->m_strSaveFolder = m_sandbox->Path();
     m_job->m_strTempFolder = m_sandbox->Path() + "/temp/";

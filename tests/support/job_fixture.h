@@ -3,6 +3,7 @@
 // job routed through the stand-in and a window that records what it is told.
 #pragma once
 
+#include "client/ipdl_service.h"
 #include "engine/job/job.h"
 #include "engine/job/job_window.h"
 #include "support/sandbox.h"
@@ -53,8 +54,9 @@ protected:
 
     // A new sandbox and a new job made current in g_pJob: kind code "A", no
     // numbers, save folder = the sandbox, temporary folder = save folder +
-    // "/temp/", proxy = the stand-in, and the recording window in all three
-    // window pointers. The stand-in's request log and g_strResultLog are emptied.
+    // "/temp/", proxy = the stand-in, the first service as its service, and
+    // the recording window in all three window pointers. The stand-in's request log and
+    // g_strResultLog are emptied.
     void SetUp() override;
     // Clears g_pJob, g_bCancelRequested, g_bSessionFailed, g_bDownloading and
     // g_strResultLog.
@@ -63,9 +65,11 @@ protected:
     DownloadJob& Job() { return *m_job; }
     Sandbox& Box() { return *m_sandbox; }
     RecordingWindow& Window() { return m_window; }
+    IpdlDocumentService& FirstService() { return m_firstService; }
 
     static inline std::unique_ptr<StandinServer> s_pStandin;
     std::unique_ptr<Sandbox> m_sandbox;
     std::unique_ptr<DownloadJob> m_job;
     RecordingWindow m_window;
+    IpdlDocumentService m_firstService;
 };

@@ -44,3 +44,24 @@ std::optional<std::vector<std::string>> PdfPageTexts(const std::string& path) {
         return std::nullopt;
     }
 }
+
+std::optional<std::vector<std::vector<std::string>>> PdfPageContentBytes(const std::string& pdf) {
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processMemoryFile("page", pdf.data(), pdf.size());
+        std::vector<std::vector<std::string>> pages;
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+            std::vector<std::string> contents;
+            for (QPDFObjectHandle& stream : page.getPageContents()) {
+                const std::shared_ptr<Buffer> data = stream.getRawStreamData();
+                contents.emplace_back(reinterpret_cast<const char*>(data->getBuffer()),
+                                      data->getSize());
+            }
+            pages.push_back(std::move(contents));
+        }
+        return pages;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}

@@ -42,11 +42,15 @@ std::string ScratchFolder::File(const std::string& name) const {
 }
 
 std::vector<std::string> ScratchFolder::ListFiles() const {
+    return ListFolderTree(m_path);
+}
+
+std::vector<std::string> ListFolderTree(const std::string& path) {
     std::vector<std::string> names;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(m_path, error);
+    for (auto it = fs::recursive_directory_iterator(path, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        std::string name = it->path().lexically_relative(m_path).string();
+        std::string name = it->path().lexically_relative(path).string();
         if (it->is_directory(error) && !it->is_symlink(error)) {
             name += '/';
         }

@@ -31,3 +31,6 @@ public:
 private:
     std::string m_path;
 };
+
+// What ScratchFolder::ListFiles gives, for any folder.
+std::vector<std::string> ListFolderTree(const std::string& path);

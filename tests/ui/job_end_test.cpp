@@ -6,6 +6,7 @@
 #include "engine/job/job.h"
 #include "job_window_fixture.h"
 #include "support/closed_port.h"
+#include "support/path_checks.h"
 #include "support/whole_file.h"
 #include "ui/main_dlg.h"
 #include "utf8_text.h"
@@ -102,9 +103,17 @@ void JobEndTest::threeNumbersColourTheirLinesStepByStep() {
 }
 
 void JobEndTest::aMissingNumberBetweenTwoFound() {
+    // The window writes dl.log after its closing message, as its users know
+    // it: not yet there while the failure or the closing message is shown.
+    QStringList dlLogAtBox;
+    m_answer = [&](QMessageBox&) {
+        dlLogAtBox << (Exists(DlLogPath()) ? S("dl.log") : S("no dl.log"));
+        return QMessageBox::Ok;
+    };
     EnterJob(S("H09-123456\nX-MISSING\n2500001"));
     PressDownload();
     QVERIFY(WaitForJobEnd());
+    QCOMPARE(dlLogAtBox, (QStringList{S("no dl.log"), S("no dl.log")}));
 
     QCOMPARE(LineColours(), (QStringList{S("green"), S("red"), S("green")}));
     QCOMPARE(BoxTexts(), (QStringList{S("X-MISSING Failed to download, the patent doesn't exist."),

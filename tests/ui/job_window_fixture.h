@@ -26,7 +26,7 @@ public:
     JobWindowTest();
     ~JobWindowTest() override;
 
-private slots:
+protected slots:
     void initTestCase();
     void cleanupTestCase();
     void init();

@@ -98,6 +98,7 @@ void MainDialogTest::controlsOfTheTemplate() {
         {IDC_SAVE_FOLDER, "IDC_SAVE_FOLDER", "QLineEdit", {QDir::currentPath()}},
         {IDC_BROWSE, "IDC_BROWSE", "QPushButton", {S("Browse...")}},
         {IDC_TYPE, "IDC_TYPE", "DropDownList", {QString()}},
+        {IDC_SERVICE, "IDC_SERVICE", "DropDownList", {QString()}},
         {IDC_PATENTS, "IDC_PATENTS", "QTextEdit", {QString()}},
         {IDC_USE_PROXY, "IDC_USE_PROXY", "QCheckBox", {S("Proxy Server")}},
         {IDC_PROXY_SERVER, "IDC_PROXY_SERVER", "QLineEdit", {QString()}},
@@ -109,7 +110,7 @@ void MainDialogTest::controlsOfTheTemplate() {
          "IDC_STATIC",
          "",
          {S("Type"), S("Patents"), S("Save to"), S("Server IP"), S("Port"),
-          S("Example:\nH09-123456\n2000-123456 \n2500001 "), S("Input Patents")}},
+          S("Example:\nH09-123456\n2000-123456 \n2500001 "), S("Input Patents"), S("Service:")}},
     };
     const DialogTemplate& mainTemplate = FindDialogTemplate(IDD_MAIN_DIALOG);
     int total = 0;
@@ -132,8 +133,8 @@ void MainDialogTest::controlsOfTheTemplate() {
         QCOMPARE(found, wanted);
         total += static_cast<int>(widgets.size());
     }
-    QCOMPARE(total, 19);
-    QCOMPARE(m_dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 19);
+    QCOMPARE(total, 21);
+    QCOMPARE(m_dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 21);
 }
 
 void MainDialogTest::defaults() {
@@ -150,6 +151,12 @@ void MainDialogTest::defaults() {
     QCOMPARE(m_dlg->m_comboType->currentIndex(), 0);
     QCOMPARE(m_dlg->m_comboType->currentText(), S("Published patent application"));
     QVERIFY(!m_dlg->m_comboType->isEditable());
+    // No key for the EPO anywhere (the tests' environment): the first service.
+    QCOMPARE(m_dlg->m_comboService->count(), 2);
+    QCOMPARE(m_dlg->m_comboService->itemText(0), S("IPDL"));
+    QCOMPARE(m_dlg->m_comboService->itemText(1), S("EPO Open Patent Services"));
+    QCOMPARE(m_dlg->m_comboService->currentIndex(), 0);
+    QVERIFY(!m_dlg->m_comboService->isEditable());
 
     QCOMPARE(m_dlg->m_editSaveFolder->text(), QDir::currentPath());
 
@@ -220,8 +227,8 @@ void MainDialogTest::sizesFollowTheDialogFont() {
 
 void MainDialogTest::inputControlsAreNotCoveredByTheFrame() {
     for (const char* symbol :
-         {"IDOK", "IDC_CLOSE_BUTTON", "IDC_SAVE_FOLDER", "IDC_BROWSE", "IDC_TYPE", "IDC_PATENTS",
-          "IDC_USE_PROXY", "IDC_PROXY_SERVER", "IDC_PROXY_PORT", "IDC_HELP_LINK"}) {
+         {"IDOK", "IDC_CLOSE_BUTTON", "IDC_SAVE_FOLDER", "IDC_BROWSE", "IDC_TYPE", "IDC_SERVICE",
+          "IDC_PATENTS", "IDC_USE_PROXY", "IDC_PROXY_SERVER", "IDC_PROXY_PORT", "IDC_HELP_LINK"}) {
         const QWidget* control = Find<QWidget>(*m_dlg, symbol);
         const QWidget* hit = m_dlg->childAt(control->geometry().center());
         QVERIFY2(hit == control || control->isAncestorOf(hit), symbol);
@@ -232,7 +239,8 @@ void MainDialogTest::tabOrder_data() {
     QTest::addColumn<bool>("proxyTicked");
     QTest::addColumn<QStringList>("visited");
     const QStringList inputs{S("IDC_CLOSE_BUTTON"), S("IDC_SAVE_FOLDER"), S("IDC_BROWSE"),
-                             S("IDC_TYPE"),         S("IDC_PATENTS"),     S("IDC_USE_PROXY")};
+                             S("IDC_TYPE"),         S("IDC_SERVICE"),     S("IDC_PATENTS"),
+                             S("IDC_USE_PROXY")};
     QTest::newRow("proxy fields disabled") << false << (inputs + QStringList{S("IDOK")});
     QTest::newRow("proxy fields enabled")
         << true << (inputs + QStringList{S("IDC_PROXY_SERVER"), S("IDC_PROXY_PORT"), S("IDOK")});
@@ -313,7 +321,7 @@ void MainDialogTest::accessibleNames() {
         {"IDC_TYPE", "Type"},           {"IDC_PATENTS", "Patents"},
         {"IDC_SAVE_FOLDER", "Save to"}, {"IDC_PROXY_SERVER", "Server IP"},
         {"IDC_PROXY_PORT", "Port"},     {"IDC_PROGRESS", "Progress"},
-        {"IDC_STATUS", "Status"},
+        {"IDC_STATUS", "Status"},       {"IDC_SERVICE", "Service:"},
     };
     for (const auto& [symbol, name] : expected) {
         QWidget* widget = Find<QWidget>(*m_dlg, symbol);

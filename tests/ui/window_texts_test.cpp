@@ -65,6 +65,7 @@ const Text kLabels[] = {
     {"Example:\nH09-123456\n2000-123456 \n2500001 ",
      "入力例：\nH09-123456\n2000-123456 \n2500001 "},
     {"Input Patents", "文献番号の入力"},
+    {"Service:", "サービス："},
 };
 // What a screen reader calls the controls.
 const std::pair<const char*, Text> kAccessibleNames[] = {
@@ -75,6 +76,12 @@ const std::pair<const char*, Text> kAccessibleNames[] = {
     {"IDC_PROXY_PORT", {"Port", "ポート"}},
     {"IDC_PROGRESS", {"Progress", "進行状況"}},
     {"IDC_STATUS", {"Status", "状態"}},
+    {"IDC_SERVICE", {"Service:", "サービス："}},
+};
+// The Service list's rows.
+const Text kServices[] = {
+    {"IPDL", "IPDL（特許電子図書館）"},
+    {"EPO Open Patent Services", "EPO Open Patent Services（欧州特許庁）"},
 };
 // The Type list, by the JPO's names of the kinds.
 const Text kKinds[] = {
@@ -266,6 +273,11 @@ void WindowTextsTest::controls() {
     QCOMPARE(labels, expected);
     for (const auto& [symbol, text] : kAccessibleNames) {
         QCOMPARE(m_dlg->findChild<QWidget*>(S(symbol))->accessibleName(), In(text));
+    }
+    const auto* services = m_dlg->findChild<QComboBox*>(S("IDC_SERVICE"));
+    QCOMPARE(services->count(), static_cast<int>(std::size(kServices)));
+    for (int row = 0; row < services->count(); ++row) {
+        QCOMPARE(services->itemText(row), In(kServices[row]));
     }
     const QList<QAction*> menu = m_dlg->actions();
     QCOMPARE(menu.size(), 1);

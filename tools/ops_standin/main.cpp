@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
 
     try {
         RequestLog log(options->logPath);
+        RequestLog handshakes(options->tlsLogPath);
         OpsService service(*options, log);
         const bool tls = !options->tlsCert.empty();
         ServerSettings settings;
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<TlsFront> front;
         if (tls) {
             front = std::make_unique<TlsFront>(options->address, options->port, options->tlsCert,
-                                               options->tlsKey, server.Port());
+                                               options->tlsKey, server.Port(), handshakes);
         }
 
         std::printf("listening on %s:%d\n", options->address.c_str(),

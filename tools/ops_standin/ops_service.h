@@ -42,6 +42,8 @@ private:
     HttpResponse Inquiry(const std::string& form, const std::string& reference, bool& red);
     HttpResponse Page(const HttpRequest& request, std::string link, bool& red);
     void Decorate(HttpResponse& response, bool red, bool dataCall);
+    // How often what was asked for before this request.
+    int Asked(const std::string& what);
 
     const OpsStandinOptions m_options;
     RequestLog& m_log;
@@ -50,8 +52,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, Token> m_tokens;
     std::uint64_t m_issued = 0;
-    std::uint64_t m_inquiries = 0;
-    std::uint64_t m_answers = 0;
     std::uint64_t m_bytesServed = 0;
-    std::map<std::string, int> m_pageRequests; // link + "#" + page: how often asked
+    // How often each was asked: link + "#" + page, "inquiry " + reference.
+    std::map<std::string, int> m_requests;
 };

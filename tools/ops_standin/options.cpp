@@ -49,7 +49,8 @@ std::optional<OpsStandinOptions> ParseOpsOptions(const std::vector<std::string>&
             options.key = value;
         } else if (name == "--secret" && IsPlain(value)) {
             options.secret = value;
-        } else if (name == "--token-seconds" || name == "--token-calls" || name == "--idle-ms") {
+        } else if (name == "--token-seconds" || name == "--token-calls" || name == "--idle-ms" ||
+                   name == "--token-limit") {
             const std::uint64_t least = name == "--token-seconds" ? 1 : 0;
             if (!number || *number < least || *number > kMaxSetting) {
                 error = name + " needs a number from " + std::to_string(least) + " to " +
@@ -61,13 +62,25 @@ std::optional<OpsStandinOptions> ParseOpsOptions(const std::vector<std::string>&
                 options.tokenSeconds = setting;
             } else if (name == "--token-calls") {
                 options.tokenCalls = setting;
+            } else if (name == "--token-limit") {
+                options.tokenLimit = setting;
             } else {
                 options.idleMs = setting;
             }
+        } else if (name == "--images-limit") {
+            if (!number || *number < 1 || *number > kMaxSetting) {
+                error = "--images-limit needs a number from 1 to " + std::to_string(kMaxSetting);
+                return std::nullopt;
+            }
+            options.imagesLimit = static_cast<int>(*number);
         } else if (name == "--tls-cert" && !value.empty()) {
             options.tlsCert = value;
         } else if (name == "--tls-key" && !value.empty()) {
             options.tlsKey = value;
+        } else if (name == "--tls-log" && !value.empty()) {
+            options.tlsLogPath = value;
+        } else if (name == "--token-refusal" && (value == "quota" || value == "key")) {
+            options.tokenRefusal = value;
         } else {
             error = "unknown option or missing value: " + name;
             return std::nullopt;

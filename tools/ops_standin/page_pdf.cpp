@@ -1,7 +1,27 @@
 #include "tools/ops_standin/page_pdf.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+
+namespace {
+
+// Bytes that no compression shrinks, the same for the same seed (xorshift64).
+std::string Scrambled(std::size_t size, const std::string& seed) {
+    std::uint64_t state = 14695981039346656037ULL;
+    for (const char c : seed) {
+        state = (state ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        bytes[i] = static_cast<char>(state & 0xFF);
+    }
+    return bytes;
+}
+
+} // namespace
 
 std::string PageLabel(const std::string& countryAndNumber, const std::string& kind, int page,
                       int pages) {
@@ -9,16 +29,19 @@ std::string PageLabel(const std::string& countryAndNumber, const std::string& ki
            std::to_string(pages);
 }
 
-std::string OnePagePdf(const std::string& label) {
-    const std::string content = "BT /F1 18 Tf 72 720 Td (" + label + ") Tj ET\n";
-    const std::vector<std::string> objects{
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
-        "/Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
+std::string LabelContent(const std::string& label) {
+    return "BT /F1 18 Tf 72 720 Td (" + label + ") Tj ET\n";
+}
+
+std::string StreamObject(const std::string& entries, const std::string& data) {
+    // An end of line before "endstream", which /Length does not count.
+    const bool endsLine = !data.empty() && data.back() == '\n';
+    return "<< " + entries + (entries.empty() ? "" : " ") + "/Length " +
+           std::to_string(data.size()) + " >>\nstream\n" + data + (endsLine ? "" : "\n") +
+           "endstream";
+}
+
+std::string PdfOfObjects(const std::vector<std::string>& objects) {
     std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -35,4 +58,26 @@ std::string OnePagePdf(const std::string& label) {
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
            " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+std::string OnePagePdf(const std::string& label, std::size_t imageBytes) {
+    // The image is among the page's resources, so that a join keeps it, but
+    // never drawn.
+    const std::string image = imageBytes == 0 ? "" : " /XObject << /Im1 6 0 R >>";
+    std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
+        "/Resources << /Font << /F1 5 0 R >>" +
+            image + " >> /Contents 4 0 R >>",
+        StreamObject("", LabelContent(label)),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    if (imageBytes > 0) {
+        objects.push_back(StreamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 "
+                                       "/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter "
+                                       "/DCTDecode",
+                                       Scrambled(imageBytes, label)));
+    }
+    return PdfOfObjects(objects);
 }

@@ -1,10 +1,10 @@
 #include "tools/ops_standin/tls_front.h"
 
 #include "tools/standin/listener.h"
+#include "tools/standin/socket_io.h"
 
 #include <openssl/err.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -45,21 +45,6 @@ bool WaitFor(SSL* ssl, int fd, int result, int ms) {
     return poll(&entry, 1, ms) >= 0 || errno == EINTR;
 }
 
-bool SendAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent <= 0) {
-            return false;
-        }
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
 bool WriteTls(SSL* ssl, int fd, const char* data, int size, const std::atomic<bool>& stopping) {
     while (!stopping) {
         const int written = SSL_write(ssl, data, size);
@@ -74,13 +59,9 @@ bool WriteTls(SSL* ssl, int fd, const char* data, int size, const std::atomic<bo
 }
 
 UniqueFd ConnectToBackend(int port) {
-    UniqueFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (!fd || connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        return UniqueFd();
+    UniqueFd fd = ConnectToLoopback(port);
+    if (!fd) {
+        return fd;
     }
     const int on = 1;
     setsockopt(fd.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -90,8 +71,9 @@ UniqueFd ConnectToBackend(int port) {
 } // namespace
 
 TlsFront::TlsFront(const std::string& address, int port, const std::string& certPath,
-                   const std::string& keyPath, int backendPort)
-    : m_context(SSL_CTX_new(TLS_server_method())), m_backendPort(backendPort) {
+                   const std::string& keyPath, int backendPort, RequestLog& handshakes)
+    : m_context(SSL_CTX_new(TLS_server_method())), m_backendPort(backendPort),
+      m_handshakes(handshakes) {
     if (!m_context) {
         throw std::runtime_error(OpenSslError("SSL_CTX_new"));
     }
@@ -103,26 +85,34 @@ TlsFront::TlsFront(const std::string& address, int port, const std::string& cert
         SSL_CTX_check_private_key(m_context.get()) != 1) {
         throw std::runtime_error(OpenSslError("cannot load the key " + keyPath));
     }
-    m_listener = std::make_unique<Listener>(address, port, SOCK_NONBLOCK,
-                                            [this](Listener& listener, UniqueFd fd, std::uint64_t) {
-                                                Relay(fd, listener.Stopping());
-                                                // Before fd closes the socket.
-                                                listener.Forget(fd.Get());
-                                            });
+    m_listener =
+        std::make_unique<Listener>(address, port, SOCK_NONBLOCK,
+                                   [this](Listener& listener, UniqueFd fd, std::uint64_t number) {
+                                       Relay(fd, number, listener.Stopping());
+                                       // Before fd closes the socket.
+                                       listener.Forget(fd.Get());
+                                   });
 }
 
-void TlsFront::Relay(const UniqueFd& client, const std::atomic<bool>& stopping) {
+void TlsFront::Relay(const UniqueFd& client, std::uint64_t number,
+                     const std::atomic<bool>& stopping) {
     const std::unique_ptr<SSL, SslDeleter> ssl(SSL_new(m_context.get()));
     if (!ssl || SSL_set_fd(ssl.get(), client.Get()) != 1) {
         return;
     }
+    const std::string connection = std::to_string(number) + "\t";
     const auto deadline = Clock::now() + kHandshakeLimit;
     for (int result; (result = SSL_accept(ssl.get())) != 1;) {
         if (stopping || Clock::now() > deadline ||
             !WaitFor(ssl.get(), client.Get(), result, kSliceMs)) {
-            return; // a client that does not speak TLS, or not in time
+            // A client that does not speak TLS, that refused the certificate,
+            // or not in time.
+            m_handshakes.WriteLine(connection + "failed\n");
+            return;
         }
     }
+    m_handshakes.WriteLine(connection +
+                           (SSL_session_reused(ssl.get()) == 1 ? "resumed\n" : "full\n"));
     const UniqueFd backend = ConnectToBackend(m_backendPort);
     if (!backend) {
         return;
@@ -151,7 +141,7 @@ void TlsFront::Relay(const UniqueFd& client, const std::atomic<bool>& stopping) 
         }
         const int got = SSL_read(ssl.get(), buffer, sizeof buffer);
         if (got > 0) {
-            open = SendAll(backend.Get(), buffer, static_cast<std::size_t>(got));
+            open = SendAllTo(backend.Get(), buffer, static_cast<std::size_t>(got));
         } else if (SSL_get_error(ssl.get(), got) != SSL_ERROR_WANT_READ) {
             open = false; // the client closed or broke the connection
         }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint64_t KiB = 1024;
 
-constexpr std::array<std::pair<std::string_view, Special>, 55> kSpecials{{
+constexpr std::array<std::pair<std::string_view, Special>, 56> kSpecials{{
     {"X-MISSING", Special::Missing},
     {"X-SINGLEQUOTE", Special::SingleQuote},
     {"X-MULTI", Special::Multi},
@@ -61,6 +61,7 @@ constexpr std::array<std::pair<std::string_view, Special>, 55> kSpecials{{
     {"X-RESULT-DRIP", Special::ResultDrip},
     {"X-MID-ODD", Special::OddMid},
     {"X-PATH-ODD", Special::OddPath},
+    {"X-PLUS", Special::PlusValues},
     {"X-SEARCH-AWAY", Special::SearchAway},
     {"X-RESULT-AWAY", Special::ResultAway},
     {"X-VIEWER-AWAY", Special::ViewerAway},

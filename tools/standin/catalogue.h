@@ -54,6 +54,9 @@
 //                     non-ASCII letter; the viewer page answers only when it arrives intact
 //   X-PATH-ODD        the result path carries a query with those characters; the
 //                     result page answers only when it arrives intact
+//   X-PLUS            MID ends in "1+2%41" and the content link carries "&N0202=1+2":
+//                     values as a server writes them into an address; the viewer page
+//                     and the PDF answer only when they come back byte for byte so
 //   X-VIEWER-UNASKED  300 ms after the viewer page, an answer nobody asked for (the
 //                     PDF of X-UNASKED), with the answer to the request that came
 //                     meanwhile right behind it in the same write
@@ -130,6 +133,7 @@ enum class Special {
     ResultDrip,
     OddMid,
     OddPath,
+    PlusValues,
     SearchAway,
     ResultAway,
     ViewerAway,

@@ -1,5 +1,7 @@
 #include "tools/standin/connection.h"
 
+#include "tools/standin/socket_io.h"
+
 #include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -123,18 +125,7 @@ Connection::Arrival Connection::ReadRequest(std::chrono::milliseconds idleLimit,
 }
 
 bool Connection::SendAll(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t sent = send(m_fd.Get(), data, size, MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
+    return SendAllTo(m_fd.Get(), data, size);
 }
 
 bool Connection::SendBody(const HttpResponse& response, std::uint64_t from, std::uint64_t to) {

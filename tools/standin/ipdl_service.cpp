@@ -41,6 +41,13 @@ constexpr int kUnaskedAfterMs = 300;
 // and no '%' with two hex digits, which stands for an escape already made.
 constexpr char kOddText[] = "a b#c&d+e%zz\t<\xC3\xA9>";
 
+// X-PLUS: a '+' and an escape as a server writes them into an address. A
+// client that encodes them again sends another value: "1%2B2" is read as
+// "1+2" decoded, which the server never wrote.
+constexpr char kPlusMid[] = "1+2%41";
+constexpr char kPlusLinkKey[] = "N0202";
+constexpr char kPlusLinkValue[] = "1+2";
+
 // A GIF picture of one pixel.
 constexpr unsigned char kGif[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, 0x80,
                                   0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04,
@@ -116,6 +123,9 @@ ResultValues ResultValuesFor(const DocumentId& document, Special special) {
         break;
     case Special::OddMid:
         *values.mid += kOddText;
+        break;
+    case Special::PlusValues:
+        *values.mid += kPlusMid;
         break;
     default:
         break;
@@ -379,9 +389,11 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
     }
     const Special special = m_catalogue.LookUp(document->number).special;
     const ResultValues expected = ResultValuesFor(*document, special);
+    // X-PLUS's MID holds an escape that the page wrote: it counts only as written.
+    const std::string mid =
+        special == Special::PlusValues ? (*values)[7] : PercentDecode((*values)[7]);
     if (!expected.mid || !expected.dk || !expected.pi || expected.pi->empty() ||
-        PercentDecode((*values)[7]) != *expected.mid ||
-        PercentDecode((*values)[8]) != expected.dk->substr(0, 1) ||
+        mid != *expected.mid || PercentDecode((*values)[8]) != expected.dk->substr(0, 1) ||
         PercentDecode((*values)[10]) != *expected.pi ||
         PercentDecode((*values)[11]) != ViewerPageNumber(*expected.pi)) {
         return Notice();
@@ -395,7 +407,10 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
     if (special == Special::ViewerAway) {
         return Away("viewer.html");
     }
-    const std::string link = "tjcontentdb.ipdl?N0000=502&N0001=" + DocumentToken(*document);
+    std::string link = "tjcontentdb.ipdl?N0000=502&N0001=" + DocumentToken(*document);
+    if (special == Special::PlusValues) {
+        link += std::string("&") + kPlusLinkKey + "=" + kPlusLinkValue;
+    }
     HttpResponse response =
         Page(ViewerPage(Caption(*document), link,
                         special == Special::NoLink ? PathQuoting::Single : PathQuoting::Double));
@@ -411,7 +426,9 @@ HttpResponse IpdlService::Viewer(const HttpRequest& request) const {
 }
 
 HttpResponse IpdlService::Content(const HttpRequest& request) const {
-    const auto values = ExactQuery(request.query, {"N0000", "N0001"});
+    // X-PLUS's link has a key more, whose value must come back as written.
+    const auto plus = ExactQuery(request.query, {"N0000", "N0001", kPlusLinkKey});
+    const auto values = plus ? plus : ExactQuery(request.query, {"N0000", "N0001"});
     if (!values || (*values)[0] != "502" || !HasSession(request)) {
         return Notice();
     }
@@ -420,6 +437,9 @@ HttpResponse IpdlService::Content(const HttpRequest& request) const {
         return Notice();
     }
     const CatalogueEntry entry = m_catalogue.LookUp(document->number);
+    if ((entry.special == Special::PlusValues) != (plus && (*plus)[2] == kPlusLinkValue)) {
+        return Notice();
+    }
     switch (entry.special) {
     case Special::PdfError:
         return Page(ErrorPage(), 500);

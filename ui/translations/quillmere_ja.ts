@@ -99,6 +99,73 @@ H09-123456
         <source>Confirm to close?</source>
         <translation>ダウンロード中です。中止して終了しますか？</translation>
     </message>
+    <message>
+        <source>Service:</source>
+        <translation>サービス：</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>%1 行目：%2</translation>
+    </message>
+    <message>
+        <source>IPDL</source>
+        <translation>IPDL（特許電子図書館）</translation>
+    </message>
+    <message>
+        <source>EPO Open Patent Services</source>
+        <translation>EPO Open Patent Services（欧州特許庁）</translation>
+    </message>
+</context>
+<context>
+    <name>COpsKeyDlg</name>
+    <message>
+        <source>no desktop session bus</source>
+        <translation>デスクトップのセッションバスがありません</translation>
+    </message>
+    <message>
+        <source>no Secret Service answers</source>
+        <translation>Secret Service が応答しません</translation>
+    </message>
+    <message>
+        <source>EPO key</source>
+        <translation>EPO のキー</translation>
+    </message>
+    <message>
+        <source>Key:</source>
+        <translation>キー：</translation>
+    </message>
+    <message>
+        <source>Secret:</source>
+        <translation>シークレット：</translation>
+    </message>
+    <message>
+        <source>Get a free key at the EPO&apos;s developer portal: %1</source>
+        <translation>キーは EPO の開発者ポータルで無料で取得できます：%1</translation>
+    </message>
+    <message>
+        <source>Remember it in the desktop&apos;s keyring</source>
+        <translation>デスクトップのキーリングに保存する</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring cannot be used (%1): the key serves this job only.</source>
+        <translation>デスクトップのキーリングを使用できません（%1）。このキーは今回のジョブにだけ使われます。</translation>
+    </message>
+    <message>
+        <source>Forget the remembered key</source>
+        <translation>保存したキーを削除</translation>
+    </message>
+    <message>
+        <source>The key could not be forgotten: %1</source>
+        <translation>キーを削除できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>The key or the secret holds a control character.</source>
+        <translation>キーまたはシークレットに制御文字が含まれています。</translation>
+    </message>
+    <message>
+        <source>The key could not be kept in the desktop&apos;s keyring (%1); it serves this job only.</source>
+        <translation>キーをデスクトップのキーリングに保存できませんでした（%1）。このキーは今回のジョブにだけ使われます。</translation>
+    </message>
 </context>
 <context>
     <name>CoreText</name>
@@ -181,6 +248,50 @@ H09-123456
     <message>
         <source> Failed to connect, the proxy asks for a login.</source>
         <translation>プロキシサーバーがログインを求めているため、接続できませんでした。</translation>
+    </message>
+    <message>
+        <source>Downloading %1 page %2 of %3......</source>
+        <translation>%1 をダウンロード中（%3 ページ中 %2 ページ目）……</translation>
+    </message>
+    <message>
+        <source>Waiting %1 s: the EPO asks for a pause.</source>
+        <translation>%1 秒待機中：EPO から待機を求められました。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to download, the EPO holds no full document for it.</source>
+        <translation>%1 をダウンロードできませんでした。EPO に全文の文献がありません。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to download, the EPO&apos;s fair-use limit stopped the job: %2 is used up; try again %3.</source>
+        <translation>%1 をダウンロードできませんでした。EPO の利用上限によりジョブを停止しました：%2 を使い切りました。時間をおいて（%3）もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>%1 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or the number with its country and kind (EP1000000A1, EP.1000000.A1).</source>
+        <translation>%1 は EPO に問い合わせできる番号ではありません。2000-123456、H09-123456、2500001 の形か、国と種別を付けた番号（EP1000000A1、EP.1000000.A1）を入力してください。</translation>
+    </message>
+    <message>
+        <source>The kind %1 has no counterpart at the EPO: choose another kind, or give the number with its country and kind (JP2000123456A).</source>
+        <translation>種別 %1 は EPO にありません。別の種別を選ぶか、国と種別を付けた番号（JP2000123456A）を入力してください。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: the key or secret was refused (%1); check %2.</source>
+        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました（%1）。%2 を確認してください。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: the key or secret was refused; check %1.</source>
+        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。%1 を確認してください。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: %1</source>
+        <translation>EPO からアクセストークンを取得できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>%1: the EPO holds its text as %2 (%3 pages).</source>
+        <translation>%1：EPO では本文が %2（%3 ページ）として収録されています。</translation>
+    </message>
+    <message>
+        <source>%1: the EPO holds its text as %2 (%3 page).</source>
+        <translation>%1：EPO では本文が %2（%3 ページ）として収録されています。</translation>
     </message>
 </context>
 <context>
