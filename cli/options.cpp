@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/option_table.h"
+
 #include "client/ops_setup.h"
 #include "data/kinds.h"
 
@@ -7,59 +9,6 @@
 #include <charconv>
 
 namespace {
-
-enum class Option {
-    Type,
-    SaveTo,
-    Proxy,
-    From,
-    ListTypes,
-    Verbose,
-    Help,
-    Version,
-    NoClobber,
-    RetryFailed,
-    Tries,
-    RetryWait,
-    Wait,
-    Batch,
-    Quiet,
-    MaxTime,
-    Service,
-    OpsUrl,
-    OpsCredentials,
-    OpsCaCert,
-};
-
-struct OptionName {
-    char shortName; // 0: none
-    std::string_view longName;
-    Option option;
-    bool takesValue;
-};
-
-constexpr OptionName kOptions[] = {
-    {'t', "type", Option::Type, true},
-    {'s', "save-to", Option::SaveTo, true},
-    {'p', "proxy", Option::Proxy, true},
-    {'f', "from", Option::From, true},
-    {0, "list-types", Option::ListTypes, false},
-    {'v', "verbose", Option::Verbose, false},
-    {'h', "help", Option::Help, false},
-    {0, "version", Option::Version, false},
-    {'n', "no-clobber", Option::NoClobber, false},
-    {0, "retry-failed", Option::RetryFailed, true},
-    {0, "tries", Option::Tries, true},
-    {0, "retry-wait", Option::RetryWait, true},
-    {0, "wait", Option::Wait, true},
-    {0, "batch", Option::Batch, false},
-    {'q', "quiet", Option::Quiet, false},
-    {0, "max-time", Option::MaxTime, true},
-    {0, "service", Option::Service, true},
-    {0, "ops-url", Option::OpsUrl, true},
-    {0, "ops-credentials", Option::OpsCredentials, true},
-    {0, "ops-cacert", Option::OpsCaCert, true},
-};
 
 struct OptionError {
     std::string text;
@@ -76,16 +25,18 @@ std::optional<int> TriesOf(std::string_view text) {
     return tries;
 }
 
-const OptionName* FindShort(char name) {
-    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                     [name](const OptionName& o) { return o.shortName == name; });
-    return found == std::end(kOptions) ? nullptr : found;
+const OptionSpec* FindShort(char name) {
+    const std::span<const OptionSpec> table = OptionTable();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                     [name](const OptionSpec& o) { return o.shortName == name; });
+    return found == table.end() ? nullptr : &*found;
 }
 
-const OptionName* FindLong(std::string_view name) {
-    const auto* found = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                     [name](const OptionName& o) { return o.longName == name; });
-    return found == std::end(kOptions) ? nullptr : found;
+const OptionSpec* FindLong(std::string_view name) {
+    const std::span<const OptionSpec> table = OptionTable();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                     [name](const OptionSpec& o) { return o.longName == name; });
+    return found == table.end() ? nullptr : &*found;
 }
 
 // Applies one option; an error when its value is not acceptable.
@@ -241,7 +192,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             continue;
         }
 
-        const OptionName* found = nullptr;
+        const OptionSpec* found = nullptr;
         std::optional<std::string> attached; // a value given in the same argument
         if (arg[1] == '-') {
             const std::string_view body = std::string_view(arg).substr(2);
@@ -251,7 +202,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return Error("unknown option '" + arg + "'");
             }
             if (equals != std::string_view::npos) {
-                if (!found->takesValue) {
+                if (found->value.empty()) {
                     return Error("option '--" + std::string(found->longName) + "' takes no value");
                 }
                 attached = std::string(body.substr(equals + 1));
@@ -264,7 +215,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 if (found == nullptr) {
                     return Error(std::string("unknown option '-") + arg[at] + "'");
                 }
-                if (found->takesValue) {
+                if (!found->value.empty()) {
                     if (at + 1 < arg.size()) {
                         attached = arg.substr(at + 1);
                     }
@@ -277,7 +228,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
 
         std::string value;
-        if (found->takesValue) {
+        if (!found->value.empty()) {
             if (attached) {
                 value = *attached;
             } else if (i + 1 < args.size()) {
