@@ -62,7 +62,7 @@ if [ -f "$root/tools/deps.sh" ]; then
     if [ "$long_link" = yes ] && [ "$(id -u)" -eq 0 ]; then
         extra+=(iproute2 vde2)
     fi
-    bash "$root/tools/deps.sh" "${extra[@]}"
+    bash "$root/tools/deps.sh" --tests "${extra[@]}"
 fi
 for tool in curl /usr/bin/time timeout cmake; do
     command -v "$tool" > /dev/null || { echo "run.sh: $tool is missing" >&2; exit 1; }

@@ -14,7 +14,7 @@ targets="fuzz_check_service_page fuzz_find_page_value fuzz_result_page"
 
 cd "$root"
 # The targets build with clang and its libFuzzer, besides what every build needs.
-bash tools/deps.sh clang libclang-rt-14-dev
+bash tools/deps.sh --tests clang libclang-rt-14-dev
 cmake --preset fuzz
 # shellcheck disable=SC2086 # one word per target
 cmake --build --preset fuzz --target $targets

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/deps.sh clang-format clang-tidy shellcheck
+bash tools/deps.sh --tests clang-format clang-tidy shellcheck
 
 echo "== Translations"
 bash tools/update_translations.sh --check

@@ -1,27 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need,
-# and any further packages named as arguments, when any of them is missing:
+# Installs the Debian 12 packages that building and running need, with
+# --tests also those that the tests need, and any further packages named as
+# arguments, when any of them is missing:
 # as root directly, otherwise through sudo. Without either it names the
 # missing packages and the command that installs them, and fails.
 set -euo pipefail
 
+# What building and running every program needs: the window, quillmere-cli
+# and both stand-ins.
 packages=(
     cmake ninja-build g++ pkgconf                        # building
     qt6-base-dev libcurl4-openssl-dev libboost-regex-dev # the libraries
     libpugixml-dev nlohmann-json3-dev libqpdf-dev        # the second service's XML, JSON, PDF joining
-    libssl-dev openssl                                   # its stand-in's HTTPS, the test certificate
+    libssl-dev                                           # its stand-in's HTTPS
     zlib1g-dev                                           # its stand-in's Flate bomb
     qt6-l10n-tools qt6-translations-l10n                 # the window's translations, Qt's own
-    libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
-    xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
     libwayland-dev wayland-protocols                     # the window's own Wayland requests
+    libsecret-1-dev                                      # the EPO key in the desktop's keyring
+    fonts-ipafont-gothic                                 # Japanese text in the window
+)
+# What the tests add.
+test_packages=(
+    libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
+    openssl                                              # the test certificate
+    xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
     qt6-wayland weston sway xwayland                     # the window's tests on Wayland
     curl                                                 # bench/run.sh's yardstick
     bindfs fuse3                                         # a file system without unnamed files
-    libsecret-1-dev                                      # the EPO key in the desktop's keyring
-    gnome-keyring libsecret-tools dbus                   # its tests: a real Secret Service
-    "$@"
+    gnome-keyring libsecret-tools dbus                   # a real Secret Service
 )
+
+if [ "${1:-}" = --tests ]; then
+    shift
+    packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "tools/deps.sh: this is not a Debian system (no dpkg-query or apt-get); install by hand: ${packages[*]}" >&2

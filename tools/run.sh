@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Quillmere and starts the window in the folder this command was run
-# from, which is the window's default save folder.
+# Builds Quillmere's programs (the window, quillmere-cli and both stand-ins)
+# and starts the window in the folder this command was run from, which is the
+# window's default save folder.
 # Usage: tools/run.sh [--offline]
 #   --offline  also builds the stand-in service and starts it on a free port,
 #              and starts the window with http_proxy pointing at it: a job with
@@ -27,13 +28,13 @@ extra=()
 # Without X (no DISPLAY, not even Xwayland) Qt needs its Wayland plugin.
 [ -n "${DISPLAY:-}" ] || [ -z "${WAYLAND_DISPLAY:-}" ] || extra+=(qt6-wayland)
 
-targets=(quillmere)
-$offline && targets+=(quillmere-standin)
 bash "$root/tools/deps.sh" "${extra[@]}"
+# Every program, so that each example of the README runs after this command.
 (
     cd "$root"
     cmake --preset default >/dev/null
-    cmake --build --preset default --target "${targets[@]}"
+    cmake --build --preset default --target quillmere quillmere-cli quillmere-standin \
+        quillmere-ops-standin
 )
 window="$root/build/ui/quillmere"
 $offline || exec "$window" "${args[@]}"

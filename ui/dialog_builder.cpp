@@ -92,17 +92,22 @@ QRect PlaceOf(const DialogControl& control, const QWidget& widget, DialogBaseUni
     return place;
 }
 
-// A label whose text needs more room than its rectangle gives, as a
-// translation may, is widened into free space beside it: to the right, or,
-// when a control stands there, to the left, up to the control it names.
-// The frame of a group box is no obstacle.
+// A label, check box or button whose text needs more room than its rectangle gives, as a
+// translation (or a wider font) may, is widened into free space beside it. A
+// label or check box grows to the right, or, when a control stands there, to the left, up
+// to the control it names; a button to the left first, so that the buttons
+// at the dialog's right edge keep to it. The frame of a group box is no
+// obstacle.
 void WidenToFit(QWidget& label, const QList<QWidget*>& controls, const QRect& client) {
     const int extra = label.sizeHint().width() - label.width();
     if (extra <= 0) {
         return;
     }
     const QRect here = label.geometry();
-    for (const QRect wider : {here.adjusted(0, 0, extra, 0), here.adjusted(-extra, 0, 0, 0)}) {
+    const QRect right = here.adjusted(0, 0, extra, 0);
+    const QRect left = here.adjusted(-extra, 0, 0, 0);
+    const bool button = qobject_cast<QPushButton*>(&label) != nullptr;
+    for (const QRect wider : {button ? left : right, button ? right : left}) {
         const bool free = client.contains(wider) &&
                           std::none_of(controls.begin(), controls.end(), [&](QWidget* other) {
                               return other != &label && !qobject_cast<QGroupBox*>(other) &&
@@ -138,7 +143,9 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate, const QI
             widget->lower();
         }
         controls.append(widget);
-        if (control.kind == ControlKind::Text || control.kind == ControlKind::NotifyText) {
+        if (control.kind == ControlKind::Text || control.kind == ControlKind::NotifyText ||
+            control.kind == ControlKind::AutoCheckBox || control.kind == ControlKind::DefPushButton ||
+            control.kind == ControlKind::PushButton) {
             labels.append(widget);
         }
     }
@@ -146,4 +153,13 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate, const QI
     for (QWidget* label : labels) {
         WidenToFit(*label, controls, client);
     }
+}
+
+void WidenToFitText(QWidget& control) {
+    QWidget* dialog = control.parentWidget();
+    if (dialog == nullptr) {
+        return;
+    }
+    WidenToFit(control, dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly),
+               QRect(QPoint(0, 0), dialog->size()));
 }

@@ -1,12 +1,15 @@
 #include "ui/main_app.h"
 
 #include "ui/app_icon.h"
+#include "ui/language_font.h"
 #include "ui/main_dlg.h"
 #include "ui/raise_channel.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 void SetApplicationNameFromExecutable() {
     QCoreApplication::setApplicationName(
@@ -41,6 +44,11 @@ void CMainApp::InitInstance() {
             }
             return;
         }
+    }
+
+    // Once, by the copy that shows the window.
+    if (const QString notice = MissingFontNotice(m_translations.Language()); !notice.isEmpty()) {
+        std::fprintf(stderr, "%s\n", notice.toLocal8Bit().constData());
     }
 
     CMainDlg dlg;

@@ -119,7 +119,11 @@ void CMainDlg::OnInitDialog() {
 
     setWindowIcon(m_hIcon);
     setWindowTitle(QString::fromUtf8(ProductTitle));
+    // The button says Cancel while a job runs: it is as wide as the wider text.
+    m_btnDownload->setText(tr("Cancel"));
+    WidenToFitText(*m_btnDownload);
     m_btnDownload->setText(tr("Download"));
+    WidenToFitText(*m_btnDownload);
 
     for (std::size_t row = 0; row < KIND_COUNT; ++row) {
         m_comboType->addItem(KindName(row));
