@@ -143,8 +143,8 @@ TEST_F(OpsStandin, TheTokenAnswerHasOpsFields) {
          {"refresh_token_expires_in", "api_product_list", "api_product_list_json",
           "organization_name", "developer.email", "token_type", "issued_at", "client_id",
           "access_token", "application_name", "scope", "expires_in", "refresh_count", "status"}) {
-        const std::string key = std::string(1, '"').append(field).append("\" : ");
-        EXPECT_NE(answer.body.find(key), std::string::npos) << field;
+        EXPECT_NE(answer.body.find("\"" + std::string(field) + "\" : "), std::string::npos)
+            << field;
     }
     EXPECT_NE(answer.body.find("\"status\" : \"approved\""), std::string::npos);
     EXPECT_TRUE(ReadTokenAnswer(answer.body)) << answer.body;

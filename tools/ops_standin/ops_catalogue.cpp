@@ -246,7 +246,7 @@ std::string OpsPageLabel(const OpsStandinImage& image, int page) {
     std::regex_match(image.instance.link, match, kLink);
     std::string kind = match[3].str();
     if (match[4].str() != "fullimage") {
-        kind.append(" ").append(match[4].str());
+        kind += " " + match[4].str();
     }
     return PageLabel(image.document.country + image.document.number, kind, page,
                      image.instance.pages);
