@@ -14,6 +14,7 @@ packages=(
     qt6-l10n-tools qt6-translations-l10n                 # the window's translations, Qt's own
     libgtest-dev libbenchmark-dev                        # tests, bench_page_reading
     xvfb openbox x11-utils xdotool fonts-dejavu-core     # the window's tests
+    fonts-ipafont-gothic                                 # its Japanese texts' line breaks
     libwayland-dev wayland-protocols                     # the window's own Wayland requests
     qt6-wayland weston sway xwayland                     # the window's tests on Wayland
     curl                                                 # bench/run.sh's yardstick
