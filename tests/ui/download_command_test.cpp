@@ -4,6 +4,8 @@
 #include "client/fetch.h"
 #include "engine/job/job.h"
 #include "job_window_fixture.h"
+#include "data/kinds.h"
+#include "support/citation_lines.h"
 #include "support/read_only_folder.h"
 #include "support/whole_file.h"
 #include "ui/drop_down_list.h"
@@ -44,6 +46,8 @@ private slots:
     void cancelBranch_data();
     void cancelBranch();
     void okAfterTheJobHasEndedSetsNothing();
+    void citationLines_data();
+    void citationLines();
 };
 
 void DownloadCommandTest::refusals_data() {
@@ -354,6 +358,44 @@ void DownloadCommandTest::okAfterTheJobHasEndedSetsNothing() {
     QVERIFY(WaitForJobEnd());
     QCOMPARE(DlLogLines(), (QStringList{S("2000-123456 Success"), S("2500001 Success")}));
     QCOMPARE(m_opened.size(), 2);
+}
+
+void DownloadCommandTest::citationLines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("kindRow");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("refusal");
+    for (const auto& [line, kindRow, number, refusal] : kCitationLines) {
+        QTest::addRow("%s, row %d", line, static_cast<int>(kindRow)) << S(line) << static_cast<int>(kindRow) << S(number) << S(refusal);
+    }
+}
+
+// Each line of the table of citations as the one line of a job: the number
+// it cites is the job's everywhere, or one box refuses it before any request.
+void DownloadCommandTest::citationLines() {
+    QFETCH(QString, line);
+    QFETCH(int, kindRow);
+    QFETCH(QString, number);
+    QFETCH(QString, refusal);
+    EnterJob(line);
+    m_dlg->m_comboType->setCurrentIndex(kindRow);
+
+    PressDownload();
+
+    if (!refusal.isEmpty()) {
+        QCOMPARE(BoxTexts(), QStringList{S("Line 1: ") + refusal});
+        QVERIFY(!g_bDownloading);
+        QCOMPARE(m_sandbox->ListFiles(), std::vector<std::string>{});
+        QTest::qWait(50);
+        QCOMPARE(m_standin->Requests().size(), std::size_t{0});
+        return;
+    }
+    QVERIFY(WaitForJobEnd());
+    QCOMPARE(BoxTexts(), QStringList{S("Downloading finished.")});
+    QCOMPARE(DlLogLines(), QStringList{number + S(" Success")});
+    QCOMPARE(RequestsContaining("N2001=" + number.toStdString() + "&"), 1);
+    const QString code = QString::fromUtf8(g_strKindCodes.at(static_cast<std::size_t>(kindRow)));
+    QVERIFY(QFile::exists(Folder() + S("/") + code + S("_") + number + S(".pdf")));
 }
 
 QUILLMERE_JOB_WINDOW_TEST_MAIN(DownloadCommandTest)
