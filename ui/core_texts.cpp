@@ -66,6 +66,12 @@ constexpr const char* kPatterns[] = {
     QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: %1"),
     QT_TRANSLATE_NOOP("CoreText", "%1: the EPO holds its text as %2 (%3 pages)."),
     QT_TRANSLATE_NOOP("CoreText", "%1: the EPO holds its text as %2 (%3 page)."),
+    // Lines of the numbers that cite what no service takes.
+    QT_TRANSLATE_NOOP("CoreText",
+                      "%1: an application number; the service takes publication or registration "
+                      "numbers."),
+    QT_TRANSLATE_NOOP("CoreText",
+                      "%1: cites a document of the kind %2, not of the kind chosen (%3)."),
     // NOLINTEND(bugprone-suspicious-missing-comma)
 };
 
@@ -115,12 +121,16 @@ std::optional<QString> ExactText(const std::string& text) {
 }
 
 // A part of a message that is itself one of the core's messages (such as
-// the reason after "No access token from the EPO: "), translated; any other
-// part (a number, a path, the EPO's own words) as it is.
+// the reason after "No access token from the EPO: ") or the name of a kind,
+// translated; any other part (a number, a path, the EPO's own words) as it is.
 QString PartOf(const QString& part) {
     const std::string text = part.toStdString();
     if (std::optional<QString> exact = ExactText(text)) {
         return *exact;
+    }
+    if (const auto* kind = std::find(g_strKindNames.begin(), g_strKindNames.end(), text);
+        kind != g_strKindNames.end()) {
+        return KindName(static_cast<std::size_t>(kind - g_strKindNames.begin()));
     }
     // The job's messages that follow a number begin with a blank.
     if (std::optional<QString> exact = ExactText(" " + text)) {
@@ -147,9 +157,10 @@ QString WindowText(const std::string& coreText) {
         case 1:
             return translated.arg(PartOf(match.captured(1)));
         case 2:
-            return translated.arg(match.captured(1), match.captured(2));
+            return translated.arg(match.captured(1), PartOf(match.captured(2)));
         default:
-            return translated.arg(match.captured(1), match.captured(2), match.captured(3));
+            return translated.arg(match.captured(1), PartOf(match.captured(2)),
+                                  PartOf(match.captured(3)));
         }
     }
     return text;

@@ -19,6 +19,15 @@
 
 namespace {
 
+// text with its ASCII digits, dots and colons in their full-width forms.
+QString FullWidth(const QString& text) {
+    QString wide;
+    for (const QChar c : text) {
+        wide += c.unicode() >= u'!' && c.unicode() <= u'~' ? QChar(c.unicode() - u'!' + 0xFF01) : c;
+    }
+    return wide;
+}
+
 // count numbers "N1" ... with a blank line after each.
 QString NumbersWithBlankLines(int count) {
     QString text;
@@ -48,6 +57,7 @@ private slots:
     void okAfterTheJobHasEndedSetsNothing();
     void citationLines_data();
     void citationLines();
+    void proxyFieldsTakeFullWidthText();
 };
 
 void DownloadCommandTest::refusals_data() {
@@ -396,6 +406,29 @@ void DownloadCommandTest::citationLines() {
     QCOMPARE(RequestsContaining("N2001=" + number.toStdString() + "&"), 1);
     const QString code = QString::fromUtf8(g_strKindCodes.at(static_cast<std::size_t>(kindRow)));
     QVERIFY(QFile::exists(Folder() + S("/") + code + S("_") + number + S(".pdf")));
+}
+
+// The proxy's address and port as a Japanese keyboard types them in
+// full-width mode reach the job as ASCII, and the port box shows a port of
+// five full-width digits whole.
+void DownloadCommandTest::proxyFieldsTakeFullWidthText() {
+    EnterJob(S("2000-123456"));
+    const QString port = QString::number(m_standin->Port());
+    EnterProxy(FullWidth(S("127.0.0.1")), FullWidth(port));
+
+    PressDownload();
+
+    QVERIFY(g_pJob != nullptr);
+    QCOMPARE(g_pJob->m_strProxy, m_standin->ProxyList());
+    QVERIFY(WaitForJobEnd());
+    QCOMPARE(BoxTexts(), QStringList{S("Downloading finished.")});
+    QCOMPARE(DlLogLines(), QStringList{S("2000-123456 Success")});
+
+    auto* portBox = m_dlg->findChild<QLineEdit*>(S("IDC_PROXY_PORT"));
+    portBox->setText(FullWidth(S("65535")));
+    portBox->end(false);
+    // Scrolled to its end, the box still shows the first digit at its left.
+    QCOMPARE(portBox->cursorPositionAt(QPoint(1, portBox->height() / 2)), 0);
 }
 
 QUILLMERE_JOB_WINDOW_TEST_MAIN(DownloadCommandTest)

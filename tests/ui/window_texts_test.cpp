@@ -60,7 +60,7 @@ const Text kLabels[] = {
     {"Type", "種別"},
     {"Patents", "番号"},
     {"Save to", "保存先"},
-    {"Server IP", "サーバー"},
+    {"Server IP", "アドレス"},
     {"Port", "ポート"},
     {"Example:\nH09-123456\n2000-123456 \n2500001 ",
      "入力例：\nH09-123456\n2000-123456 \n2500001 "},
@@ -72,7 +72,7 @@ const std::pair<const char*, Text> kAccessibleNames[] = {
     {"IDC_TYPE", {"Type", "種別"}},
     {"IDC_PATENTS", {"Patents", "番号"}},
     {"IDC_SAVE_FOLDER", {"Save to", "保存先"}},
-    {"IDC_PROXY_SERVER", {"Server IP", "サーバー"}},
+    {"IDC_PROXY_SERVER", {"Server IP", "アドレス"}},
     {"IDC_PROXY_PORT", {"Port", "ポート"}},
     {"IDC_PROGRESS", {"Progress", "進行状況"}},
     {"IDC_STATUS", {"Status", "状態"}},
@@ -107,9 +107,12 @@ const Text kKinds[] = {
 const Text kCancelled = {"Downloading cancelled.", "ダウンロードを中止しました。"};
 const Text kFinished = {"Downloading finished.", "ダウンロードが完了しました。"};
 const Text kConfirmCancel = {"Confirm to cancel?", "ダウンロードを中止しますか？"};
-const Text kConfirmClose = {"Confirm to close?", "ダウンロード中です。中止して終了しますか？"};
+const Text kConfirmClose = {"Confirm to close?", "ダウンロード中です。\n中止して終了しますか？"};
 const Text kCancelCaption = {"Cancel", "中止"};
-const Text kCancelButton = {"Cancel", "キャンセル"}; // Qt's own, of the confirmation box
+// The confirmation boxes' buttons: what each answer does.
+const Text kStopButton = {"OK", "中止する"};
+const Text kQuitButton = {"OK", "終了する"};
+const Text kGoOnButton = {"Cancel", "続ける"};
 
 } // namespace
 
@@ -231,17 +234,17 @@ void WindowTextsTest::numbersStayAsTheyAre_data() {
     QTest::newRow("place holders and pattern characters in the number")
         << S("%2 (.*)+ %1 Failed to download, please try again.")
         << In({"%2 (.*)+ %1 Failed to download, please try again.",
-               "%2 (.*)+ %1 をダウンロードできませんでした。もう一度お試しください。"});
+               "%2 (.*)+ %1 をダウンロードできませんでした。\nもう一度お試しください。"});
     QTest::newRow("a number with the pattern's own words")
         << S("Downloading A No. 3 Page...... No. 12......")
         << In({"Downloading A No. 3 Page...... No. 12......",
-               "A No. 3 Page...... をダウンロード中（No. 12）……"});
+               "A No. 3 Page...... をダウンロード中（12 ページ目）……"});
     QTest::newRow("full-width and blanks")
         << S("  ２０００ー１ Failed to download, the patent "
              "doesn't exist.")
         << In({"  ２０００ー１ Failed to download, the patent "
                "doesn't exist.",
-               "  ２０００ー１ をダウンロードできませんでした。該"
+               "  ２０００ー１ をダウンロードできませんでした。\n該"
                "当する文献が見つかりません。"});
     QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
                             << In({"Failed to write the result log /tmp/a b/dl.log.",
@@ -395,7 +398,7 @@ void WindowTextsTest::folderPicker() {
     SetFolderPickerHookForTesting({});
 
     const QString title =
-        In({"Choose a path to save documents.", "文献を保存するフォルダーを選択してください"});
+        In({"Choose a path to save documents.", "保存先フォルダーの選択"});
     QCOMPARE(titles, (QStringList{title, title}));
     QCOMPARE(BoxTexts(),
              QStringList{In({"Please make sure the path is in English!",
@@ -418,21 +421,21 @@ void WindowTextsTest::messagesAndStatusLinesOfAJob() {
     QCOMPARE(BoxTexts(),
              (QStringList{
                  In({"X-MISSING Failed to download, the patent doesn't exist.",
-                     "X-MISSING をダウンロードできませんでした。該当する文献が見つかりません。"}),
+                     "X-MISSING をダウンロードできませんでした。\n該当する文献が見つかりません。"}),
                  In({"X-NO-MID Failed to download, please try again.",
-                     "X-NO-MID をダウンロードできませんでした。もう一度お試しください。"}),
+                     "X-NO-MID をダウンロードできませんでした。\nもう一度お試しください。"}),
                  In({"X-NO-LINK Failed to download, please try again.",
-                     "X-NO-LINK をダウンロードできませんでした。もう一度お試しください。"}),
+                     "X-NO-LINK をダウンロードできませんでした。\nもう一度お試しください。"}),
                  In({"No PDF for X-NO-PI", "X-NO-PI の PDF がありません。"}),
                  In({" Server Error, please try later.",
-                     "サーバーエラーが発生しました。しばらくしてから再度お試しください。"}),
+                     "サーバーエラーが発生しました。\nしばらくしてから再度お試しください。"}),
                  In(kFinished)}));
     QCOMPARE(
         statusLines.mid(0, 5),
         (QStringList{
             In({"Downloading X-MISSING Page......", "X-MISSING をダウンロード中……"}),
             In({"Downloading X-NO-MID Page......", "X-NO-MID をダウンロード中……"}),
-            In({"Downloading X-NO-LINK No. 1......", "X-NO-LINK をダウンロード中（No. 1）……"}),
+            In({"Downloading X-NO-LINK No. 1......", "X-NO-LINK をダウンロード中（1 ページ目）……"}),
             In({"Downloading X-NO-PI Page......", "X-NO-PI をダウンロード中……"}),
             In({"Downloading X-RESULT-ERROR Page......", "X-RESULT-ERROR をダウンロード中……"})}));
     QCOMPARE(DlLogLines(), (QStringList{S("X-MISSING Failed"), S("X-NO-MID Failed"),
@@ -441,10 +444,11 @@ void WindowTextsTest::messagesAndStatusLinesOfAJob() {
 }
 
 void WindowTextsTest::cancelAndClose() {
-    QStringList cancelButtons;
+    QStringList buttons;
     m_answer = [&](QMessageBox& box) {
+        // The questions' buttons, not those of the closing message.
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
-            cancelButtons << cancel->text();
+            buttons << box.button(QMessageBox::Ok)->text() << cancel->text();
         }
         // The close is answered Cancel, the cancel OK.
         return box.text() == In(kConfirmClose) ? QMessageBox::Cancel : QMessageBox::Ok;
@@ -453,14 +457,15 @@ void WindowTextsTest::cancelAndClose() {
     PressDownload();
     QCOMPARE(m_dlg->m_btnDownload->text(), In(kCancelCaption));
     QTRY_COMPARE(m_dlg->m_staticStatus->text(), In({"Downloading X-PDF-SLOW No. 1......",
-                                                    "X-PDF-SLOW をダウンロード中（No. 1）……"}));
+                                                    "X-PDF-SLOW をダウンロード中（1 ページ目）……"}));
     m_dlg->close();
     QVERIFY(m_dlg->isVisible());
     PressDownload();
     QVERIFY(WaitForJobEnd());
 
     QCOMPARE(BoxTexts(), (QStringList{In(kConfirmClose), In(kConfirmCancel), In(kCancelled)}));
-    QCOMPARE(cancelButtons, (QStringList{In(kCancelButton), In(kCancelButton)}));
+    QCOMPARE(buttons, (QStringList{In(kQuitButton), In(kGoOnButton), In(kStopButton),
+                                   In(kGoOnButton)}));
     QCOMPARE(m_dlg->m_btnDownload->text(), In({"Download", "ダウンロード"}));
     QCOMPARE(DlLogLines(), QStringList{S("X-PDF-SLOW Cancelled")});
 }
@@ -473,8 +478,8 @@ void WindowTextsTest::sessionFailure() {
     PressDownload();
     QVERIFY(WaitForJobEnd());
     QCOMPARE(BoxTexts(), QStringList{In({" Failed to connect, please check the network.",
-                                         "サーバーに接続できませんでした。ネットワークの設定を確認"
-                                         "してください。"})});
+                                         "サーバーに接続できませんでした。\nネットワークの設定を"
+                                         "確認してください。"})});
 }
 
 void WindowTextsTest::helpAddressBox() {
@@ -487,7 +492,7 @@ void WindowTextsTest::helpAddressBox() {
              QStringList{In({"The online help could not be opened: no web browser was found. Its "
                              "address is:\n",
                              "ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでし"
-                             "た。アドレスは次のとおりです：\n"}) +
+                             "た。\nアドレスは次のとおりです：\n"}) +
                          S(HelpUrl)});
 }
 

@@ -5,7 +5,7 @@
     <name>BrowseForSaveFolder</name>
     <message>
         <source>Choose a path to save documents.</source>
-        <translation>文献を保存するフォルダーを選択してください</translation>
+        <translation>保存先フォルダーの選択</translation>
     </message>
 </context>
 <context>
@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>Server IP</source>
-        <translation>サーバー</translation>
+        <translation>アドレス</translation>
     </message>
     <message>
         <source>Port</source>
@@ -97,7 +97,8 @@ H09-123456
     </message>
     <message>
         <source>Confirm to close?</source>
-        <translation>ダウンロード中です。中止して終了しますか？</translation>
+        <translation>ダウンロード中です。
+中止して終了しますか？</translation>
     </message>
     <message>
         <source>Service:</source>
@@ -114,6 +115,21 @@ H09-123456
     <message>
         <source>EPO Open Patent Services</source>
         <translation>EPO Open Patent Services（欧州特許庁）</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <comment>stops the job</comment>
+        <translation>中止する</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>lets the job go on</comment>
+        <translation>続ける</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <comment>stops the job and closes</comment>
+        <translation>終了する</translation>
     </message>
 </context>
 <context>
@@ -148,7 +164,8 @@ H09-123456
     </message>
     <message>
         <source>The desktop&apos;s keyring cannot be used (%1): the key serves this job only.</source>
-        <translation>デスクトップのキーリングを使用できません（%1）。このキーは今回のジョブにだけ使われます。</translation>
+        <translation>デスクトップのキーリングを使用できません（%1）。
+このキーは今回のジョブにだけ使われます。</translation>
     </message>
     <message>
         <source>Forget the remembered key</source>
@@ -164,7 +181,8 @@ H09-123456
     </message>
     <message>
         <source>The key could not be kept in the desktop&apos;s keyring (%1); it serves this job only.</source>
-        <translation>キーをデスクトップのキーリングに保存できませんでした（%1）。このキーは今回のジョブにだけ使われます。</translation>
+        <translation>キーをデスクトップのキーリングに保存できませんでした（%1）。
+このキーは今回のジョブにだけ使われます。</translation>
     </message>
 </context>
 <context>
@@ -203,15 +221,18 @@ H09-123456
     </message>
     <message>
         <source> Failed to save PDF, please check the save path.</source>
-        <translation>PDF を保存できませんでした。保存先を確認してください。</translation>
+        <translation>PDF を保存できませんでした。
+保存先を確認してください。</translation>
     </message>
     <message>
         <source> Failed to connect, please check the network.</source>
-        <translation>サーバーに接続できませんでした。ネットワークの設定を確認してください。</translation>
+        <translation>サーバーに接続できませんでした。
+ネットワークの設定を確認してください。</translation>
     </message>
     <message>
         <source> Server Error, please try later.</source>
-        <translation>サーバーエラーが発生しました。しばらくしてから再度お試しください。</translation>
+        <translation>サーバーエラーが発生しました。
+しばらくしてから再度お試しください。</translation>
     </message>
     <message>
         <source>Downloading finished.</source>
@@ -223,11 +244,13 @@ H09-123456
     </message>
     <message>
         <source>%1 Failed to download, please try again.</source>
-        <translation>%1 をダウンロードできませんでした。もう一度お試しください。</translation>
+        <translation>%1 をダウンロードできませんでした。
+もう一度お試しください。</translation>
     </message>
     <message>
         <source>%1 Failed to download, the patent doesn&apos;t exist.</source>
-        <translation>%1 をダウンロードできませんでした。該当する文献が見つかりません。</translation>
+        <translation>%1 をダウンロードできませんでした。
+該当する文献が見つかりません。</translation>
     </message>
     <message>
         <source>No PDF for %1</source>
@@ -243,7 +266,7 @@ H09-123456
     </message>
     <message>
         <source>Downloading %1 No. %2......</source>
-        <translation>%1 をダウンロード中（No. %2）……</translation>
+        <translation>%1 をダウンロード中（%2 ページ目）……</translation>
     </message>
     <message>
         <source> Failed to connect, the proxy asks for a login.</source>
@@ -259,27 +282,34 @@ H09-123456
     </message>
     <message>
         <source>%1 Failed to download, the EPO holds no full document for it.</source>
-        <translation>%1 をダウンロードできませんでした。EPO に全文の文献がありません。</translation>
+        <translation>%1 をダウンロードできませんでした。
+EPO に全文の文献がありません。</translation>
     </message>
     <message>
         <source>%1 Failed to download, the EPO&apos;s fair-use limit stopped the job: %2 is used up; try again %3.</source>
-        <translation>%1 をダウンロードできませんでした。EPO の利用上限によりジョブを停止しました：%2 を使い切りました。時間をおいて（%3）もう一度お試しください。</translation>
+        <translation>%1 をダウンロードできませんでした。
+EPO の利用上限によりジョブを停止しました：%2 を使い切りました。
+時間をおいて（%3）もう一度お試しください。</translation>
     </message>
     <message>
         <source>%1 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or the number with its country and kind (EP1000000A1, EP.1000000.A1).</source>
-        <translation>%1 は EPO に問い合わせできる番号ではありません。2000-123456、H09-123456、2500001 の形か、国と種別を付けた番号（EP1000000A1、EP.1000000.A1）を入力してください。</translation>
+        <translation>%1 は EPO に問い合わせできる番号ではありません。
+2000-123456、H09-123456、2500001 の形か、国と種別を付けた番号（EP1000000A1、EP.1000000.A1）を入力してください。</translation>
     </message>
     <message>
         <source>The kind %1 has no counterpart at the EPO: choose another kind, or give the number with its country and kind (JP2000123456A).</source>
-        <translation>種別 %1 は EPO にありません。別の種別を選ぶか、国と種別を付けた番号（JP2000123456A）を入力してください。</translation>
+        <translation>種別 %1 は EPO にありません。
+別の種別を選ぶか、国と種別を付けた番号（JP2000123456A）を入力してください。</translation>
     </message>
     <message>
         <source>No access token from the EPO: the key or secret was refused (%1); check %2.</source>
-        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました（%1）。%2 を確認してください。</translation>
+        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました（%1）。
+%2 を確認してください。</translation>
     </message>
     <message>
         <source>No access token from the EPO: the key or secret was refused; check %1.</source>
-        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。%1 を確認してください。</translation>
+        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。
+%1 を確認してください。</translation>
     </message>
     <message>
         <source>No access token from the EPO: %1</source>
@@ -292,6 +322,16 @@ H09-123456
     <message>
         <source>%1: the EPO holds its text as %2 (%3 page).</source>
         <translation>%1：EPO では本文が %2（%3 ページ）として収録されています。</translation>
+    </message>
+    <message>
+        <source>%1: an application number; the service takes publication or registration numbers.</source>
+        <translation>%1 は出願番号です。
+公開番号、公告番号または登録番号を入力してください。</translation>
+    </message>
+    <message>
+        <source>%1: cites a document of the kind %2, not of the kind chosen (%3).</source>
+        <translation>%1 は %2 の番号です。
+選択した種別（%3）とは異なります。</translation>
     </message>
 </context>
 <context>
@@ -366,8 +406,76 @@ H09-123456
     <message>
         <source>The online help could not be opened: no web browser was found. Its address is:
 %1</source>
-        <translation>ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでした。アドレスは次のとおりです：
+        <translation>ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでした。
+アドレスは次のとおりです：
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>フォルダー</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>ファイルフォルダー</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新しいフォルダー</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>新しいフォルダー(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>新しいフォルダーの作成</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>新しいフォルダーの作成</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>親フォルダー</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>親フォルダーへ移動</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>フォルダーの検索</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>フォルダー:</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>フォルダーを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+フォルダーが見つかりません。
+正しいフォルダー名が入力されているかを確認してください。</translation>
     </message>
 </context>
 </TS>
