@@ -15,6 +15,7 @@
 #include "support/closed_port.h"
 #include "ui/about_dlg.h"
 #include "ui/browse_folder.h"
+#include "ui/confirm_box.h"
 #include "ui/core_texts.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_app.h"
@@ -114,6 +115,91 @@ const Text kStopButton = {"OK", "中止する"};
 const Text kQuitButton = {"OK", "終了する"};
 const Text kGoOnButton = {"Cancel", "続ける"};
 
+// The core's texts of the boxes, with the numbers, paths and words of the
+// EPO that stand in them, as the core writes them.
+const char* const kCoreBoxTexts[] = {
+    "Max tasks is 30!",
+    "Please input patents.",
+    "Please choose a path to keep documents.",
+    "The path doesn't exist.",
+    "The path isn't writable.",
+    "Please make sure the path is in English!",
+    "Please input server IP and server port.",
+    "Downloading cancelled.",
+    "Downloading finished.",
+    " Failed to save PDF, please check the save path.",
+    " Failed to connect, please check the network.",
+    " Server Error, please try later.",
+    " Failed to connect, the proxy asks for a login.",
+    "2000-123456 Failed to download, please try again.",
+    "2000-123456 Failed to download, the patent doesn't exist.",
+    "No PDF for 2000-123456",
+    "Failed to write the result log /home/user/Patents/dl.log.",
+    "2000-123456 Failed to download, the EPO holds no full document for it.",
+    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: the weekly quota "
+    "(4 GB a week) (RegisteredQuotaPerWeek) is used up; try again in a week.",
+    "The kind N1 (Journal of technical disclosure) has no counterpart at the EPO: choose another "
+    "kind, or give the number with its country and kind (JP2000123456A).",
+    "No access token from the EPO: the key or secret was refused (Client credentials are "
+    "invalid); check the desktop's keyring.",
+    "No access token from the EPO: the key or secret was refused; check the key and secret typed "
+    "in the window.",
+};
+
+// The refusals of a line of the numbers, which the window shows after the
+// line's place.
+const char* const kLineRefusals[] = {
+    "H09-12345 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or "
+    "the number with its country and kind (EP1000000A1, EP.1000000.A1).",
+    "「特開2000-123456号公報」: an application number; the service takes publication or "
+    "registration numbers.",
+    "「実登第3000001号公報」: cites a document of the kind Registered utility model, not of the "
+    "kind chosen (Japanese translation of PCT international application(utility model)).",
+};
+
+// Whether a line of a box that ends at end (before text's character there)
+// ends between words: after a mark that ends a sentence or a clause, or at
+// a blank. Anywhere else it cuts a word in two, as Qt may between any two
+// Japanese characters.
+bool EndsBetweenWords(const QString& text, int end) {
+    static const QString marks = S("、。，：；）」』？！,.:;)?!");
+    return end >= text.size() || marks.contains(text.at(end - 1)) || text.at(end - 1).isSpace() ||
+           text.at(end).isSpace();
+}
+
+// The lines of a box's text that Qt breaks inside a word, each with "|" where
+// it breaks: the box shown as the user sees it, its label's paragraphs laid
+// out by Qt at the label's width and in its font, as the label draws them.
+QStringList BreaksInsideWords(QMessageBox& box) {
+    box.show();
+    QStringList broken;
+    const auto* label = box.findChild<QLabel*>(S("qt_msgbox_label"));
+    if (label == nullptr) {
+        return {S("no label in the box")};
+    }
+    const int width = label->contentsRect().width();
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+        }
+        layout.endLayout();
+        for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            if (!EndsBetweenWords(paragraph, end)) {
+                broken << paragraph.left(end) + QLatin1Char('|') + paragraph.mid(end);
+            }
+        }
+    }
+    box.hide();
+    return broken;
+}
+
 } // namespace
 
 class WindowTextsTest : public JobWindowTest {
@@ -137,6 +223,7 @@ private slots:
     void cancelAndClose();
     void sessionFailure();
     void helpAddressBox();
+    void boxesBreakOnlyBetweenWords();
 };
 
 void WindowTextsTest::languagesFromTheEnvironment_data() {
@@ -494,6 +581,38 @@ void WindowTextsTest::helpAddressBox() {
                              "ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでし"
                              "た。\nアドレスは次のとおりです：\n"}) +
                          S(HelpUrl)});
+}
+
+// No box breaks a line inside a word at the width Qt gives it: each of the
+// core's texts, the refusals of a line, the questions and the window's own
+// messages, shown through the window's own box functions.
+void WindowTextsTest::boxesBreakOnlyBetweenWords() {
+    QStringList broken;
+    m_answer = [&](QMessageBox& box) {
+        broken << BreaksInsideWords(box);
+        return QMessageBox::Ok;
+    };
+    for (const char* text : kCoreBoxTexts) {
+        ShowStandardMessage(m_dlg.get(), WindowText(text));
+    }
+    for (const char* text : kLineRefusals) {
+        ShowStandardMessage(m_dlg.get(), CMainDlg::tr("Line %1: %2").arg(30).arg(WindowText(text)));
+    }
+    ConfirmBox(m_dlg.get(), CMainDlg::tr("Confirm to cancel?"));
+    ConfirmBox(m_dlg.get(), CMainDlg::tr("Confirm to close?"));
+    ShowSelectableMessage(m_dlg.get(),
+                          QCoreApplication::translate("OnlineHelp",
+                                                      "The online help could not be opened: no "
+                                                      "web browser was found. Its address is:\n%1")
+                              .arg(S(HelpUrl)));
+    ShowStandardMessage(m_dlg.get(),
+                        QCoreApplication::translate("COpsKeyDlg",
+                                                    "The key could not be kept in the desktop's "
+                                                    "keyring (%1); it serves this job only.")
+                            .arg(S("no Secret Service answers")));
+    QCOMPARE(m_boxes.size(), static_cast<qsizetype>(std::size(kCoreBoxTexts) +
+                                                    std::size(kLineRefusals) + 4));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
 }
 
 // The translations are installed as the program does it, before the window.
