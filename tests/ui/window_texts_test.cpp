@@ -144,6 +144,58 @@ const char* const kCoreBoxTexts[] = {
     "invalid); check the desktop's keyring.",
     "No access token from the EPO: the key or secret was refused; check the key and secret typed "
     "in the window.",
+    // The second service's, with the parts they are made of.
+    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: the hourly quota "
+    "(about 450 MB an hour) (IndividualQuotaPerHour) is used up; try again in an hour.",
+    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: a fair-use quota "
+    "is used up; try again later.",
+    "No access token from the EPO: the daily quota for requests without a key is used up.",
+    "No access token from the EPO: its answer holds no token.",
+    "No access token from the EPO: its token service answered 503.",
+    "No access token from the EPO: the EPO's certificate could not be verified: SSL certificate "
+    "problem: unable to get local issuer certificate.",
+    "No access token from the EPO: Failed to connect, please check the network.",
+    "2000-123456 No access token from the EPO: the key or secret was refused; check the first "
+    "line of /home/user/.config/quillmere/ops-credentials.",
+    "2000-123456 Failed to connect, the EPO's certificate could not be verified.",
+    "2000-123456 Failed to connect, please check the network.",
+    "2000-123456 Failed to connect, the proxy asks for a login.",
+    "2000-123456 Server Error, please try later.",
+    "Waiting 30 s: the EPO asks for a pause.",
+    "2000-123456: the EPO holds its text as JP2000123456A (12 pages).",
+    "QUILLMERE_OPS_SECRET is not set: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS "
+    "application's key and secret, or give --ops-credentials FILE whose first line is "
+    "KEY:SECRET.",
+    "QUILLMERE_OPS_KEY or QUILLMERE_OPS_SECRET holds a control character: set QUILLMERE_OPS_KEY "
+    "and QUILLMERE_OPS_SECRET to your OPS application's key and secret, or give "
+    "--ops-credentials FILE whose first line is KEY:SECRET.",
+    "The credentials file /home/user/.config/quillmere/ops-credentials is a symbolic link: give "
+    "the file itself to --ops-credentials.",
+    "Cannot open the credentials file /home/user/key: Permission denied.",
+    "Cannot read the credentials file /home/user/key: Input/output error.",
+    "The credentials file /home/user/key is not a regular file.",
+    "The credentials file /home/user/key can be read by its group or by others: make it yours "
+    "alone with chmod 600 /home/user/key.",
+    "The first line of the credentials file /home/user/key is not KEY:SECRET (your OPS "
+    "application's key, a colon, its secret).",
+    "The first line of the credentials file /home/user/key holds a control character; it must be "
+    "KEY:SECRET.",
+    "The EPO key in the desktop's keyring is not KEY:SECRET (your OPS application's key, a colon, "
+    "its secret).",
+    "The EPO key in the desktop's keyring holds a control character; it must be KEY:SECRET.",
+    "QUILLMERE_OPS_URL takes an http or https address, not 'ftp://example.org'.",
+    "Cannot read the CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT: No such file or "
+    "directory.",
+    "The CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT holds no certificate in PEM form "
+    "(-----BEGIN CERTIFICATE-----).",
+    "The CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT is too big: with the system's "
+    "authorities it passes the 8,000,000 bytes that libcurl takes.",
+    "Plain http would send the EPO key and secret unencrypted across the network: give "
+    "QUILLMERE_OPS_URL an https address (plain http goes only to a loopback address such as "
+    "127.0.0.1).",
+    "Plain http through a proxy elsewhere would send the EPO key and secret unencrypted across the "
+    "network: give QUILLMERE_OPS_URL an https address (plain http goes only through a proxy at a "
+    "loopback address such as 127.0.0.1).",
 };
 
 // The refusals of a line of the numbers, which the window shows after the
@@ -158,13 +210,14 @@ const char* const kLineRefusals[] = {
 };
 
 // Whether a line of a box that ends at end (before text's character there)
-// ends between words: after a mark that ends a sentence or a clause, or at
-// a blank. Anywhere else it cuts a word in two, as Qt may between any two
-// Japanese characters.
+// ends between words: after a mark that ends a sentence or a clause, before
+// an opening bracket, or at a blank. Anywhere else it cuts a word in two, as
+// Qt may between any two Japanese characters.
 bool EndsBetweenWords(const QString& text, int end) {
-    static const QString marks = S("、。，：；）」』？！,.:;)?!");
-    return end >= text.size() || marks.contains(text.at(end - 1)) || text.at(end - 1).isSpace() ||
-           text.at(end).isSpace();
+    static const QString closing = S("、。，：；）」』？！,.:;)?!");
+    static const QString opening = S("（「『(");
+    return end >= text.size() || closing.contains(text.at(end - 1)) ||
+           opening.contains(text.at(end)) || text.at(end - 1).isSpace() || text.at(end).isSpace();
 }
 
 // The lines of a box's text that Qt breaks inside a word, each with "|" where
@@ -335,7 +388,7 @@ void WindowTextsTest::numbersStayAsTheyAre_data() {
                "当する文献が見つかりません。"});
     QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
                             << In({"Failed to write the result log /tmp/a b/dl.log.",
-                                   "結果ログ /tmp/a b/dl.log に書き込めませんでした。"});
+                                   "結果ログに書き込めませんでした：\n/tmp/a b/dl.log"});
     QTest::newRow("a text the translations lack") << S("Something else.") << S("Something else.");
 }
 
@@ -450,11 +503,10 @@ void WindowTextsTest::refusals_data() {
     QTest::newRow("folder outside ASCII")
         << S("1") << S("特許") << false
         << In({"Please make sure the path is in English!",
-               "保存先のパスには半角の英数字と記号だけを使用してください。"});
+               "保存先のパスは半角の英数字と記号だけにしてください。"});
     QTest::newRow("half a proxy") << S("1") << QString() << true
                                   << In({"Please input server IP and server port.",
-                                         "プロキシサーバーのアドレスとポート番号を入力してくださ"
-                                         "い。"});
+                                         "プロキシのアドレスとポート番号を入力してください。"});
 }
 
 void WindowTextsTest::refusals() {
@@ -487,9 +539,14 @@ void WindowTextsTest::folderPicker() {
     const QString title =
         In({"Choose a path to save documents.", "保存先フォルダーの選択"});
     QCOMPARE(titles, (QStringList{title, title}));
+    // The picker's own texts: its type column for a folder, which Qt's
+    // catalogue lacks, and the word for folder that the window uses.
+    QCOMPARE(QFileIconProvider().type(QFileInfo(Folder())), In({"Folder", "フォルダー"}));
+    QCOMPARE(QFileDialog::tr("New Folder"), In({"New Folder", "新しいフォルダー"}));
+    QCOMPARE(QFileDialog::tr("Directory:"), In({"Directory:", "フォルダー:"}));
     QCOMPARE(BoxTexts(),
              QStringList{In({"Please make sure the path is in English!",
-                             "保存先のパスには半角の英数字と記号だけを使用してください。"})});
+                             "保存先のパスは半角の英数字と記号だけにしてください。"})});
 }
 
 // The job's messages and status lines keep the number they name; dl.log
@@ -578,22 +635,30 @@ void WindowTextsTest::helpAddressBox() {
     QCOMPARE(BoxTexts(),
              QStringList{In({"The online help could not be opened: no web browser was found. Its "
                              "address is:\n",
-                             "ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでし"
-                             "た。\nアドレスは次のとおりです：\n"}) +
+                             "ウェブブラウザーが見つからないため、\nオンラインヘルプを開けませんで"
+                             "した。\nアドレスは次のとおりです：\n"}) +
                          S(HelpUrl)});
 }
 
-// No box breaks a line inside a word at the width Qt gives it: each of the
+// No Japanese box breaks a line inside a word at the width Qt gives it: each of the
 // core's texts, the refusals of a line, the questions and the window's own
 // messages, shown through the window's own box functions.
 void WindowTextsTest::boxesBreakOnlyBetweenWords() {
+    if (!Japanese()) {
+        // English breaks where Qt breaks it: at blanks, and in a path.
+        QSKIP("the Japanese texts' line breaks");
+    }
     QStringList broken;
     m_answer = [&](QMessageBox& box) {
         broken << BreaksInsideWords(box);
         return QMessageBox::Ok;
     };
+    // Every word of a message is translated; only the words of others (the
+    // system's, libcurl's) stand in it as they came.
+    const QRegularExpression english(S("\\b(the|is|was|could|not|your|give|check|used|in)\\b"));
     for (const char* text : kCoreBoxTexts) {
         ShowStandardMessage(m_dlg.get(), WindowText(text));
+        QVERIFY2(!english.match(WindowText(text)).hasMatch(), qPrintable(WindowText(text)));
     }
     for (const char* text : kLineRefusals) {
         ShowStandardMessage(m_dlg.get(), CMainDlg::tr("Line %1: %2").arg(30).arg(WindowText(text)));
@@ -612,7 +677,10 @@ void WindowTextsTest::boxesBreakOnlyBetweenWords() {
                             .arg(S("no Secret Service answers")));
     QCOMPARE(m_boxes.size(), static_cast<qsizetype>(std::size(kCoreBoxTexts) +
                                                     std::size(kLineRefusals) + 4));
-    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    for (const QString& line : broken) {
+        qWarning("broken inside a word: %s", qPrintable(line));
+    }
+    QCOMPARE(broken.size(), 0);
 }
 
 // The translations are installed as the program does it, before the window.
