@@ -51,8 +51,8 @@ std::optional<std::string> NumberOf(std::string_view text, const DocumentService
 
 NumberSource::NumberSource(const CliOptions& options, const DocumentService& service,
                            const std::vector<std::string>& moreNumbers)
-    : m_service(service), m_kindRow(options.kindRow),
-      m_arguments(options.numbers), m_fileName(options.numbersFile) {
+    : m_service(service), m_kindRow(options.kindRow), m_arguments(options.numbers),
+      m_fileName(options.numbersFile) {
     for (const std::string& text : moreNumbers) {
         if (std::optional<std::string> number = NumberOf(text, m_service, m_kindRow)) {
             m_moreLeft.insert(*number);

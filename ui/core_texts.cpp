@@ -37,12 +37,12 @@ constexpr const char* kTexts[] = {
     QT_TRANSLATE_NOOP("CoreText", "the hourly quota (about 450 MB an hour)"),
     QT_TRANSLATE_NOOP("CoreText", "the weekly quota (4 GB a week)"),
     QT_TRANSLATE_NOOP("CoreText", "the daily quota for requests without a key"),
-    QT_TRANSLATE_NOOP("CoreText", "a fair-use quota"),
-    QT_TRANSLATE_NOOP("CoreText", "in an hour"),
-    QT_TRANSLATE_NOOP("CoreText", "in a week"),
-    QT_TRANSLATE_NOOP("CoreText", "tomorrow"),
-    QT_TRANSLATE_NOOP("CoreText", "later"),
-    QT_TRANSLATE_NOOP("CoreText", "the desktop's keyring"),
+    QT_TRANSLATE_NOOP("CoreText", "a fair-use quota"),      // one the EPO names no further
+    QT_TRANSLATE_NOOP("CoreText", "in an hour"),            // when to try again: the hourly quota,
+    QT_TRANSLATE_NOOP("CoreText", "in a week"),             // the weekly,
+    QT_TRANSLATE_NOOP("CoreText", "tomorrow"),              // the daily,
+    QT_TRANSLATE_NOOP("CoreText", "later"),                 // another
+    QT_TRANSLATE_NOOP("CoreText", "the desktop's keyring"), // where the key came from
     QT_TRANSLATE_NOOP("CoreText", "the key and secret typed in the window"),
     QT_TRANSLATE_NOOP("CoreText", "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET"),
     QT_TRANSLATE_NOOP("CoreText", "its answer holds no token."),
@@ -218,8 +218,8 @@ QString PartOf(const QString& part) {
         return KindName(static_cast<std::size_t>(kind - g_strKindNames.begin()));
     }
     for (std::size_t row = 0; row < KIND_COUNT; ++row) {
-        if (text == std::string(g_strKindCodes[row]) + " (" + std::string(g_strKindNames[row]) +
-                        ")") {
+        if (text ==
+            std::string(g_strKindCodes[row]) + " (" + std::string(g_strKindNames[row]) + ")") {
             return QCoreApplication::translate("CoreText", "%1 (%2)")
                 .arg(QString::fromUtf8(g_strKindCodes[row]), KindName(row));
         }

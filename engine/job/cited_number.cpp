@@ -48,8 +48,8 @@ constexpr std::array<CitationWord, 22> kCitationWords{{
 }};
 
 // The words of application numbers, which no service takes.
-constexpr std::array<std::string_view, 4> kApplicationWords{
-    "特願", "実願", "特許出願", "実用新案登録出願"};
+constexpr std::array<std::string_view, 4> kApplicationWords{"特願", "実願", "特許出願",
+                                                            "実用新案登録出願"};
 
 // Alternatives of words, the longest first, so that 特許公報 is not read as
 // 特許 followed by a number that fails.
@@ -79,6 +79,7 @@ boost::regex CitationExpression(const std::string& words) {
 const boost::regex& CitationPattern() {
     static const boost::regex pattern = [] {
         std::vector<std::string_view> words;
+        words.reserve(kCitationWords.size());
         for (const CitationWord& word : kCitationWords) {
             words.push_back(word.text);
         }
@@ -161,7 +162,8 @@ CitedNumber ReadCitation(std::string_view text, std::size_t kindRow) {
     const std::string line(Trimmed(folded));
     boost::smatch match;
     if (boost::regex_match(line, match, ApplicationPattern())) {
-        return {true, {},
+        return {true,
+                {},
                 line + ": an application number; the service takes publication or registration "
                        "numbers."};
     }
@@ -170,9 +172,11 @@ CitedNumber ReadCitation(std::string_view text, std::size_t kindRow) {
     }
     const auto [fits, citedRow] = KindFits(match[1].str(), kindRow);
     if (!fits) {
-        return {true, {},
-                line + ": cites a document of the kind " + std::string(g_strKindNames.at(citedRow)) +
-                    ", not of the kind chosen (" + std::string(g_strKindNames.at(kindRow)) + ")."};
+        return {true,
+                {},
+                line + ": cites a document of the kind " +
+                    std::string(g_strKindNames.at(citedRow)) + ", not of the kind chosen (" +
+                    std::string(g_strKindNames.at(kindRow)) + ")."};
     }
     return {true, NumberOf(match), {}};
 }

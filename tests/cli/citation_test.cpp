@@ -22,8 +22,8 @@ TEST_F(CliTest, CitationsAreTheNumbersTheyCiteEverywhere) {
         const std::size_t searches = CountRequests(Standin(), "N2001=");
         const std::string search = "N2001=" + std::string(number) + "&";
         const std::size_t asked = CountRequests(Standin(), search);
-        const CliResult result = RunCli(Setup(
-            {"-s", save, "-p", Proxy(), "-t", std::to_string(kindRow), line}));
+        const CliResult result =
+            RunCli(Setup({"-s", save, "-p", Proxy(), "-t", std::to_string(kindRow), line}));
         if (*refusal != '\0') {
             EXPECT_EQ(result.exitStatus, 2) << line;
             EXPECT_EQ(result.err, std::string(refusal) + "\n") << line;

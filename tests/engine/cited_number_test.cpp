@@ -16,8 +16,8 @@ TEST(CitedNumbers, EachLineOfTheTableWithBothServices) {
     const IpdlDocumentService first;
     const OpsDocumentService ops{OpsSettings{}};
     for (const auto& [line, kindRow, number, refusal] : kCitationLines) {
-        for (const DocumentService* service :
-             {static_cast<const DocumentService*>(&first), static_cast<const DocumentService*>(&ops)}) {
+        for (const DocumentService* service : {static_cast<const DocumentService*>(&first),
+                                               static_cast<const DocumentService*>(&ops)}) {
             const ServiceNumber read = ReadJobNumber(*service, line, kindRow);
             EXPECT_EQ(read.refusal, refusal) << line;
             // A refused line stays as typed, so that it is refused again.
@@ -30,9 +30,9 @@ TEST(CitedNumbers, EachLineOfTheTableWithBothServices) {
 // Whatever follows the words or stands around them that no citation has
 // leaves the line as it was: the service reads it as ever.
 TEST(CitedNumbers, OtherLinesAreNoCitations) {
-    for (const char* line : {"特開", "特開ABC", "特開2000-123456の図1", "X特開2000-123456",
-                             "特開2000-123456号公報号", "特開平123-456", " 2000-123456",
-                             "EP1000000A1", "JP2000123456A", "実用新案2000-123456"}) {
+    for (const char* line :
+         {"特開", "特開ABC", "特開2000-123456の図1", "X特開2000-123456", "特開2000-123456号公報号",
+          "特開平123-456", " 2000-123456", "EP1000000A1", "JP2000123456A", "実用新案2000-123456"}) {
         EXPECT_FALSE(ReadCitation(line, 0).cited) << line;
     }
     const IpdlDocumentService first;

@@ -2,9 +2,9 @@
 // in their order, the job that a press builds and starts, and the cancel
 // branch with its confirmation.
 #include "client/fetch.h"
+#include "data/kinds.h"
 #include "engine/job/job.h"
 #include "job_window_fixture.h"
-#include "data/kinds.h"
 #include "support/citation_lines.h"
 #include "support/read_only_folder.h"
 #include "support/whole_file.h"
@@ -376,7 +376,8 @@ void DownloadCommandTest::citationLines_data() {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("refusal");
     for (const auto& [line, kindRow, number, refusal] : kCitationLines) {
-        QTest::addRow("%s, row %d", line, static_cast<int>(kindRow)) << S(line) << static_cast<int>(kindRow) << S(number) << S(refusal);
+        QTest::addRow("%s, row %d", line, static_cast<int>(kindRow))
+            << S(line) << static_cast<int>(kindRow) << S(number) << S(refusal);
     }
 }
 

@@ -536,17 +536,15 @@ void WindowTextsTest::folderPicker() {
     QTest::mouseClick(m_dlg->findChild<QPushButton*>(S("IDC_BROWSE")), Qt::LeftButton);
     SetFolderPickerHookForTesting({});
 
-    const QString title =
-        In({"Choose a path to save documents.", "保存先フォルダーの選択"});
+    const QString title = In({"Choose a path to save documents.", "保存先フォルダーの選択"});
     QCOMPARE(titles, (QStringList{title, title}));
     // The picker's own texts: its type column for a folder, which Qt's
     // catalogue lacks, and the word for folder that the window uses.
     QCOMPARE(QFileIconProvider().type(QFileInfo(Folder())), In({"Folder", "フォルダー"}));
     QCOMPARE(QFileDialog::tr("New Folder"), In({"New Folder", "新しいフォルダー"}));
     QCOMPARE(QFileDialog::tr("Directory:"), In({"Directory:", "フォルダー:"}));
-    QCOMPARE(BoxTexts(),
-             QStringList{In({"Please make sure the path is in English!",
-                             "保存先のパスは半角の英数字と記号だけにしてください。"})});
+    QCOMPARE(BoxTexts(), QStringList{In({"Please make sure the path is in English!",
+                                         "保存先のパスは半角の英数字と記号だけにしてください。"})});
 }
 
 // The job's messages and status lines keep the number they name; dl.log
@@ -600,16 +598,17 @@ void WindowTextsTest::cancelAndClose() {
     EnterJob(S("X-PDF-SLOW"));
     PressDownload();
     QCOMPARE(m_dlg->m_btnDownload->text(), In(kCancelCaption));
-    QTRY_COMPARE(m_dlg->m_staticStatus->text(), In({"Downloading X-PDF-SLOW No. 1......",
-                                                    "X-PDF-SLOW をダウンロード中（1 ページ目）……"}));
+    QTRY_COMPARE(
+        m_dlg->m_staticStatus->text(),
+        In({"Downloading X-PDF-SLOW No. 1......", "X-PDF-SLOW をダウンロード中（1 ページ目）……"}));
     m_dlg->close();
     QVERIFY(m_dlg->isVisible());
     PressDownload();
     QVERIFY(WaitForJobEnd());
 
     QCOMPARE(BoxTexts(), (QStringList{In(kConfirmClose), In(kConfirmCancel), In(kCancelled)}));
-    QCOMPARE(buttons, (QStringList{In(kQuitButton), In(kGoOnButton), In(kStopButton),
-                                   In(kGoOnButton)}));
+    QCOMPARE(buttons,
+             (QStringList{In(kQuitButton), In(kGoOnButton), In(kStopButton), In(kGoOnButton)}));
     QCOMPARE(m_dlg->m_btnDownload->text(), In({"Download", "ダウンロード"}));
     QCOMPARE(DlLogLines(), QStringList{S("X-PDF-SLOW Cancelled")});
 }
@@ -670,13 +669,12 @@ void WindowTextsTest::boxesBreakOnlyBetweenWords() {
                                                       "The online help could not be opened: no "
                                                       "web browser was found. Its address is:\n%1")
                               .arg(S(HelpUrl)));
-    ShowStandardMessage(m_dlg.get(),
-                        QCoreApplication::translate("COpsKeyDlg",
-                                                    "The key could not be kept in the desktop's "
-                                                    "keyring (%1); it serves this job only.")
-                            .arg(S("no Secret Service answers")));
-    QCOMPARE(m_boxes.size(), static_cast<qsizetype>(std::size(kCoreBoxTexts) +
-                                                    std::size(kLineRefusals) + 4));
+    ShowStandardMessage(m_dlg.get(), QCoreApplication::translate(
+                                         "COpsKeyDlg", "The key could not be kept in the desktop's "
+                                                       "keyring (%1); it serves this job only.")
+                                         .arg(S("no Secret Service answers")));
+    QCOMPARE(m_boxes.size(),
+             static_cast<qsizetype>(std::size(kCoreBoxTexts) + std::size(kLineRefusals) + 4));
     for (const QString& line : broken) {
         qWarning("broken inside a word: %s", qPrintable(line));
     }
