@@ -1,6 +1,6 @@
 #include "cli/number_source.h"
 
-#include "data/kinds.h"
+#include "engine/job/cited_number.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
@@ -38,23 +38,23 @@ bool LooksLikeText(std::string_view bytes) {
 // The number that text gives by the rules of one line of the box, if any,
 // as the service reads it.
 std::optional<std::string> NumberOf(std::string_view text, const DocumentService& service,
-                                    std::string_view kindCode) {
+                                    std::size_t kindRow) {
     std::vector<std::string> one;
     AddNumberText(text, one);
     if (one.empty()) {
         return std::nullopt;
     }
-    return service.ReadNumber(one.front(), kindCode).number;
+    return ReadJobNumber(service, one.front(), kindRow).number;
 }
 
 } // namespace
 
 NumberSource::NumberSource(const CliOptions& options, const DocumentService& service,
                            const std::vector<std::string>& moreNumbers)
-    : m_service(service), m_kindCode(g_strKindCodes.at(options.kindRow)),
-      m_arguments(options.numbers), m_fileName(options.numbersFile) {
+    : m_service(service), m_kindRow(options.kindRow), m_arguments(options.numbers),
+      m_fileName(options.numbersFile) {
     for (const std::string& text : moreNumbers) {
-        if (std::optional<std::string> number = NumberOf(text, m_service, m_kindCode)) {
+        if (std::optional<std::string> number = NumberOf(text, m_service, m_kindRow)) {
             m_moreLeft.insert(*number);
             m_more.push_back(std::move(*number));
         }
@@ -131,7 +131,7 @@ bool NumberSource::ReadLine() {
 
 void NumberSource::Take(const std::vector<std::string>& numbers) {
     for (const std::string& number : numbers) {
-        m_ready.push_back(m_service.ReadNumber(number, m_kindCode).number);
+        m_ready.push_back(ReadJobNumber(m_service, number, m_kindRow).number);
     }
 }
 

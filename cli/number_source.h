@@ -51,7 +51,7 @@ private:
     void Fail(const std::string& why);
 
     const DocumentService& m_service; // the numbers' service, which reads them
-    std::string m_kindCode;
+    std::size_t m_kindRow;
     Phase m_phase = Phase::Arguments;
     std::deque<std::string> m_ready; // numbers of the line at hand, not taken yet
 

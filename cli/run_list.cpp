@@ -3,6 +3,7 @@
 #include "cli/cancel_signals.h"
 #include "cli/run_job.h"
 #include "cli/terminal_window.h"
+#include "engine/job/cited_number.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
 
@@ -48,7 +49,7 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
                 left = false;
                 break;
             }
-            if (ServiceNumber read = service.ReadNumber(*number, input.kindCode);
+            if (ServiceNumber read = ReadJobNumber(service, *number, input.kindRow);
                 !read.refusal.empty()) {
                 refusal = std::move(read.refusal);
                 break;

@@ -31,3 +31,11 @@ inline constexpr std::array<std::string_view, KIND_COUNT> g_strKindNames{
 inline constexpr std::array<std::string_view, KIND_COUNT> g_strKindCodes{
     "A", "B", "B", "A", "C", "N1", "A1", "H", "U", "U1", "U", "Y", "Y", "U", "Z", "I",
 };
+
+// The short word that the Japan Patent Office's name of each kind carries in
+// brackets (公開特許公報（特開）), by which a citation names its kind; empty for
+// the kinds whose name carries none. Not unique either: two kinds are 実登.
+inline constexpr std::array<std::string_view, KIND_COUNT> g_strKindWords{
+    "特開", "特公", "特許", "特表", "",     "",     "再表", "",
+    "実開", "",     "実登", "実公", "実登", "実表", "",     "",
+};

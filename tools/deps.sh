@@ -17,7 +17,7 @@ packages=(
     qt6-l10n-tools qt6-translations-l10n                 # the window's translations, Qt's own
     libwayland-dev wayland-protocols                     # the window's own Wayland requests
     libsecret-1-dev                                      # the EPO key in the desktop's keyring
-    fonts-ipafont-gothic                                 # Japanese text in the window
+    fonts-ipafont-gothic                                 # Japanese text in the window (and its tests)
 )
 # What the tests add.
 test_packages=(

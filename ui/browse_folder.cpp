@@ -25,6 +25,30 @@ QString PickFolder(QWidget* owner, const QString& title) {
     return QFileDialog::getExistingDirectory(owner, title);
 }
 
+// Qt's own texts of the folder picker in the window's words: Qt's Japanese
+// catalogue says フォルダ and ディレクトリ where the window says フォルダー,
+// and lacks the type column's "Folder". The window's translations are asked
+// before Qt's.
+[[maybe_unused]] constexpr const char* kPickerTexts[][2] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Folder", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "File Folder", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "New Folder", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "&New Folder", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Create a New Folder", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Create New Folder", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Parent Directory", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Go to the parent directory", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Find Directory", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Directories", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Directory:", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog", "Could not delete directory.", ""),
+    QT_TRANSLATE_NOOP3("QFileDialog",
+                       "%1\nDirectory not found.\nPlease verify the correct directory name was "
+                       "given.",
+                       ""),
+};
+
 } // namespace
 
 std::string BrowseForSaveFolder(QWidget* owner) {

@@ -45,7 +45,9 @@ void CMainDlg::CancelJob() {
     ExpectGuiThread();
     // The box leaves the event loop running, so the job may end before the
     // answer; an OK then must not reach the next job.
-    if (ConfirmBox(this, tr("Confirm to cancel?")) && g_bDownloading) {
+    if (ConfirmBox(this, tr("Confirm to cancel?"), tr("OK", "stops the job"),
+                   tr("Cancel", "lets the job go on")) &&
+        g_bDownloading) {
         g_bCancelRequested = true;
     }
 }

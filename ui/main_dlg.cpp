@@ -2,6 +2,7 @@
 
 #include "client/ops_setup.h"
 #include "data/kinds.h"
+#include "engine/job/ascii_folding.h"
 #include "engine/job/document_service.h"
 #include "engine/runner/running_job.h"
 #include "settings.h"
@@ -165,8 +166,10 @@ void CMainDlg::UpdateData(bool save) {
     auto* server = GetDlgItem<QLineEdit>(IDC_PROXY_SERVER);
     auto* port = GetDlgItem<QLineEdit>(IDC_PROXY_PORT);
     if (save) {
-        m_strProxyServer = server->text().toStdString();
-        m_strProxyPort = port->text().toStdString();
+        // Typed in full-width as an address may be in Japanese text, as the
+        // numbers are.
+        m_strProxyServer = FoldToAscii(server->text().toStdString());
+        m_strProxyPort = FoldToAscii(port->text().toStdString());
         m_bUseProxy = useProxy->isChecked();
     } else {
         server->setText(FromStd(m_strProxyServer));

@@ -7,6 +7,7 @@
 #include "client/ipdl_service.h"
 #include "client/ops_service.h"
 #include "client/ops_setup.h"
+#include "engine/job/cited_number.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
@@ -28,7 +29,7 @@ constexpr char kTypedKeyOrigin[] = "the key and secret typed in the window";
 bool CMainDlg::ReadNumbers(const DocumentService& service, JobInput& input,
                            const std::vector<int>& lines) {
     for (std::size_t i = 0; i < input.numbers.size(); ++i) {
-        ServiceNumber read = service.ReadNumber(input.numbers[i], input.kindCode);
+        ServiceNumber read = ReadJobNumber(service, input.numbers[i], input.kindRow);
         if (!read.refusal.empty()) {
             ShowStandardMessage(
                 this, tr("Line %1: %2").arg(lines.at(i) + 1).arg(WindowText(read.refusal)));

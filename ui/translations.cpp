@@ -69,14 +69,16 @@ WindowTranslations::WindowTranslations(const QStringList& languages) {
                 continue;
             }
             m_language = own->language();
-            QCoreApplication::installTranslator(own.get());
-            m_translators.push_back(std::move(own));
             auto qt = std::make_unique<QTranslator>();
             if (qt->load(QStringLiteral("qtbase_") + language,
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
                 QCoreApplication::installTranslator(qt.get());
                 m_translators.push_back(std::move(qt));
             }
+            // Installed last, so asked first: where it words one of Qt's
+            // own texts (the folder picker's) as the window does, it wins.
+            QCoreApplication::installTranslator(own.get());
+            m_translators.push_back(std::move(own));
             return;
         }
     }

@@ -128,7 +128,8 @@ void CMainDlg::EndForTermination() {
 
 void CMainDlg::OnClose(QCloseEvent* event) {
     if (g_bDownloading && m_pWorkerThread) {
-        if (!ConfirmBox(this, tr("Confirm to close?"))) {
+        if (!ConfirmBox(this, tr("Confirm to close?"), tr("OK", "stops the job and closes"),
+                        tr("Cancel", "lets the job go on"))) {
             event->ignore();
             return;
         }

@@ -133,6 +133,7 @@ CheckedInput CheckEnteredInput(EnteredInput entered) {
         input.proxyList = "HTTP=HTTP://" + entered.proxyServer + ":" + entered.proxyPort;
         input.accessType = INTERNET_OPEN_TYPE_PROXY;
     }
+    input.kindRow = entered.kindRow;
     input.kindCode = std::string(g_strKindCodes.at(entered.kindRow));
     input.numbers = std::move(entered.numbers);
     input.saveFolder = std::move(entered.saveFolder);

@@ -38,6 +38,7 @@ struct JobInput {
     std::string saveFolder;
     std::string proxyList; // empty, or "HTTP=HTTP://" + server + ":" + port
     int accessType = 0;
+    std::size_t kindRow = 0; // the row of kindCode in the document kind table
 };
 
 struct CheckedInput {

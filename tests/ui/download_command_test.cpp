@@ -2,8 +2,10 @@
 // in their order, the job that a press builds and starts, and the cancel
 // branch with its confirmation.
 #include "client/fetch.h"
+#include "data/kinds.h"
 #include "engine/job/job.h"
 #include "job_window_fixture.h"
+#include "support/citation_lines.h"
 #include "support/read_only_folder.h"
 #include "support/whole_file.h"
 #include "ui/drop_down_list.h"
@@ -16,6 +18,15 @@
 #include <sys/stat.h>
 
 namespace {
+
+// text with its ASCII digits, dots and colons in their full-width forms.
+QString FullWidth(const QString& text) {
+    QString wide;
+    for (const QChar c : text) {
+        wide += c.unicode() >= u'!' && c.unicode() <= u'~' ? QChar(c.unicode() - u'!' + 0xFF01) : c;
+    }
+    return wide;
+}
 
 // count numbers "N1" ... with a blank line after each.
 QString NumbersWithBlankLines(int count) {
@@ -44,6 +55,9 @@ private slots:
     void cancelBranch_data();
     void cancelBranch();
     void okAfterTheJobHasEndedSetsNothing();
+    void citationLines_data();
+    void citationLines();
+    void proxyFieldsTakeFullWidthText();
 };
 
 void DownloadCommandTest::refusals_data() {
@@ -354,6 +368,68 @@ void DownloadCommandTest::okAfterTheJobHasEndedSetsNothing() {
     QVERIFY(WaitForJobEnd());
     QCOMPARE(DlLogLines(), (QStringList{S("2000-123456 Success"), S("2500001 Success")}));
     QCOMPARE(m_opened.size(), 2);
+}
+
+void DownloadCommandTest::citationLines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("kindRow");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("refusal");
+    for (const auto& [line, kindRow, number, refusal] : kCitationLines) {
+        QTest::addRow("%s, row %d", line, static_cast<int>(kindRow))
+            << S(line) << static_cast<int>(kindRow) << S(number) << S(refusal);
+    }
+}
+
+// Each line of the table of citations as the one line of a job: the number
+// it cites is the job's everywhere, or one box refuses it before any request.
+void DownloadCommandTest::citationLines() {
+    QFETCH(QString, line);
+    QFETCH(int, kindRow);
+    QFETCH(QString, number);
+    QFETCH(QString, refusal);
+    EnterJob(line);
+    m_dlg->m_comboType->setCurrentIndex(kindRow);
+
+    PressDownload();
+
+    if (!refusal.isEmpty()) {
+        QCOMPARE(BoxTexts(), QStringList{S("Line 1: ") + refusal});
+        QVERIFY(!g_bDownloading);
+        QCOMPARE(m_sandbox->ListFiles(), std::vector<std::string>{});
+        QTest::qWait(50);
+        QCOMPARE(m_standin->Requests().size(), std::size_t{0});
+        return;
+    }
+    QVERIFY(WaitForJobEnd());
+    QCOMPARE(BoxTexts(), QStringList{S("Downloading finished.")});
+    QCOMPARE(DlLogLines(), QStringList{number + S(" Success")});
+    QCOMPARE(RequestsContaining("N2001=" + number.toStdString() + "&"), 1);
+    const QString code = QString::fromUtf8(g_strKindCodes.at(static_cast<std::size_t>(kindRow)));
+    QVERIFY(QFile::exists(Folder() + S("/") + code + S("_") + number + S(".pdf")));
+}
+
+// The proxy's address and port as a Japanese keyboard types them in
+// full-width mode reach the job as ASCII, and the port box shows a port of
+// five full-width digits whole.
+void DownloadCommandTest::proxyFieldsTakeFullWidthText() {
+    EnterJob(S("2000-123456"));
+    const QString port = QString::number(m_standin->Port());
+    EnterProxy(FullWidth(S("127.0.0.1")), FullWidth(port));
+
+    PressDownload();
+
+    QVERIFY(g_pJob != nullptr);
+    QCOMPARE(g_pJob->m_strProxy, m_standin->ProxyList());
+    QVERIFY(WaitForJobEnd());
+    QCOMPARE(BoxTexts(), QStringList{S("Downloading finished.")});
+    QCOMPARE(DlLogLines(), QStringList{S("2000-123456 Success")});
+
+    auto* portBox = m_dlg->findChild<QLineEdit*>(S("IDC_PROXY_PORT"));
+    portBox->setText(FullWidth(S("65535")));
+    portBox->end(false);
+    // Scrolled to its end, the box still shows the first digit at its left.
+    QCOMPARE(portBox->cursorPositionAt(QPoint(1, portBox->height() / 2)), 0);
 }
 
 QUILLMERE_JOB_WINDOW_TEST_MAIN(DownloadCommandTest)

@@ -218,10 +218,10 @@ void MainDialogTest::sizesFollowTheDialogFont() {
     };
 
     QCOMPARE(dlg.size(), QSize(qRound(269 * unitX), qRound(263 * unitY)));
-    QCOMPARE(dlg.m_btnDownload->geometry(), rect(207, 26, 50, 14));
+    QCOMPARE(dlg.m_btnDownload->geometry(), rect(203, 26, 56, 14));
     QCOMPARE(dlg.m_editPatents->geometry(), rect(43, 48, 93, 102));
     QCOMPARE(dlg.m_progress->geometry(), rect(3, 226, 260, 15));
-    QCOMPARE(Find<QLineEdit>(dlg, "IDC_PROXY_PORT")->geometry(), rect(144, 206, 31, 13));
+    QCOMPARE(Find<QLineEdit>(dlg, "IDC_PROXY_PORT")->geometry(), rect(147, 206, 48, 13));
     QCOMPARE(dlg.m_staticHelp->geometry(), rect(158, 5, 46, 9));
 }
 

@@ -15,6 +15,7 @@
 #include "support/closed_port.h"
 #include "ui/about_dlg.h"
 #include "ui/browse_folder.h"
+#include "ui/confirm_box.h"
 #include "ui/core_texts.h"
 #include "ui/drop_down_list.h"
 #include "ui/main_app.h"
@@ -60,7 +61,7 @@ const Text kLabels[] = {
     {"Type", "種別"},
     {"Patents", "番号"},
     {"Save to", "保存先"},
-    {"Server IP", "サーバー"},
+    {"Server IP", "アドレス"},
     {"Port", "ポート"},
     {"Example:\nH09-123456\n2000-123456 \n2500001 ",
      "入力例：\nH09-123456\n2000-123456 \n2500001 "},
@@ -72,7 +73,7 @@ const std::pair<const char*, Text> kAccessibleNames[] = {
     {"IDC_TYPE", {"Type", "種別"}},
     {"IDC_PATENTS", {"Patents", "番号"}},
     {"IDC_SAVE_FOLDER", {"Save to", "保存先"}},
-    {"IDC_PROXY_SERVER", {"Server IP", "サーバー"}},
+    {"IDC_PROXY_SERVER", {"Server IP", "アドレス"}},
     {"IDC_PROXY_PORT", {"Port", "ポート"}},
     {"IDC_PROGRESS", {"Progress", "進行状況"}},
     {"IDC_STATUS", {"Status", "状態"}},
@@ -107,9 +108,150 @@ const Text kKinds[] = {
 const Text kCancelled = {"Downloading cancelled.", "ダウンロードを中止しました。"};
 const Text kFinished = {"Downloading finished.", "ダウンロードが完了しました。"};
 const Text kConfirmCancel = {"Confirm to cancel?", "ダウンロードを中止しますか？"};
-const Text kConfirmClose = {"Confirm to close?", "ダウンロード中です。中止して終了しますか？"};
+const Text kConfirmClose = {"Confirm to close?", "ダウンロード中です。\n中止して終了しますか？"};
 const Text kCancelCaption = {"Cancel", "中止"};
-const Text kCancelButton = {"Cancel", "キャンセル"}; // Qt's own, of the confirmation box
+// The confirmation boxes' buttons: what each answer does.
+const Text kStopButton = {"OK", "中止する"};
+const Text kQuitButton = {"OK", "終了する"};
+const Text kGoOnButton = {"Cancel", "続ける"};
+
+// The core's texts of the boxes, with the numbers, paths and words of the
+// EPO that stand in them, as the core writes them.
+const char* const kCoreBoxTexts[] = {
+    "Max tasks is 30!",
+    "Please input patents.",
+    "Please choose a path to keep documents.",
+    "The path doesn't exist.",
+    "The path isn't writable.",
+    "Please make sure the path is in English!",
+    "Please input server IP and server port.",
+    "Downloading cancelled.",
+    "Downloading finished.",
+    " Failed to save PDF, please check the save path.",
+    " Failed to connect, please check the network.",
+    " Server Error, please try later.",
+    " Failed to connect, the proxy asks for a login.",
+    "2000-123456 Failed to download, please try again.",
+    "2000-123456 Failed to download, the patent doesn't exist.",
+    "No PDF for 2000-123456",
+    "Failed to write the result log /home/user/Patents/dl.log.",
+    "2000-123456 Failed to download, the EPO holds no full document for it.",
+    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: the weekly quota "
+    "(4 GB a week) (RegisteredQuotaPerWeek) is used up; try again in a week.",
+    "The kind N1 (Journal of technical disclosure) has no counterpart at the EPO: choose another "
+    "kind, or give the number with its country and kind (JP2000123456A).",
+    "No access token from the EPO: the key or secret was refused (Client credentials are "
+    "invalid); check the desktop's keyring.",
+    "No access token from the EPO: the key or secret was refused; check the key and secret typed "
+    "in the window.",
+    // The second service's, with the parts they are made of.
+    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: the hourly quota "
+    "(about 450 MB an hour) (IndividualQuotaPerHour) is used up; try again in an hour.",
+    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: a fair-use quota "
+    "is used up; try again later.",
+    "No access token from the EPO: the daily quota for requests without a key is used up.",
+    "No access token from the EPO: its answer holds no token.",
+    "No access token from the EPO: its token service answered 503.",
+    "No access token from the EPO: the EPO's certificate could not be verified: SSL certificate "
+    "problem: unable to get local issuer certificate.",
+    "No access token from the EPO: Failed to connect, please check the network.",
+    "2000-123456 No access token from the EPO: the key or secret was refused; check the first "
+    "line of /home/user/.config/quillmere/ops-credentials.",
+    "2000-123456 Failed to connect, the EPO's certificate could not be verified.",
+    "2000-123456 Failed to connect, please check the network.",
+    "2000-123456 Failed to connect, the proxy asks for a login.",
+    "2000-123456 Server Error, please try later.",
+    "Waiting 30 s: the EPO asks for a pause.",
+    "2000-123456: the EPO holds its text as JP2000123456A (12 pages).",
+    "QUILLMERE_OPS_SECRET is not set: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS "
+    "application's key and secret, or give --ops-credentials FILE whose first line is "
+    "KEY:SECRET.",
+    "QUILLMERE_OPS_KEY or QUILLMERE_OPS_SECRET holds a control character: set QUILLMERE_OPS_KEY "
+    "and QUILLMERE_OPS_SECRET to your OPS application's key and secret, or give "
+    "--ops-credentials FILE whose first line is KEY:SECRET.",
+    "The credentials file /home/user/.config/quillmere/ops-credentials is a symbolic link: give "
+    "the file itself to --ops-credentials.",
+    "Cannot open the credentials file /home/user/key: Permission denied.",
+    "Cannot read the credentials file /home/user/key: Input/output error.",
+    "The credentials file /home/user/key is not a regular file.",
+    "The credentials file /home/user/key can be read by its group or by others: make it yours "
+    "alone with chmod 600 /home/user/key.",
+    "The first line of the credentials file /home/user/key is not KEY:SECRET (your OPS "
+    "application's key, a colon, its secret).",
+    "The first line of the credentials file /home/user/key holds a control character; it must be "
+    "KEY:SECRET.",
+    "The EPO key in the desktop's keyring is not KEY:SECRET (your OPS application's key, a colon, "
+    "its secret).",
+    "The EPO key in the desktop's keyring holds a control character; it must be KEY:SECRET.",
+    "QUILLMERE_OPS_URL takes an http or https address, not 'ftp://example.org'.",
+    "Cannot read the CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT: No such file or "
+    "directory.",
+    "The CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT holds no certificate in PEM form "
+    "(-----BEGIN CERTIFICATE-----).",
+    "The CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT is too big: with the system's "
+    "authorities it passes the 8,000,000 bytes that libcurl takes.",
+    "Plain http would send the EPO key and secret unencrypted across the network: give "
+    "QUILLMERE_OPS_URL an https address (plain http goes only to a loopback address such as "
+    "127.0.0.1).",
+    "Plain http through a proxy elsewhere would send the EPO key and secret unencrypted across the "
+    "network: give QUILLMERE_OPS_URL an https address (plain http goes only through a proxy at a "
+    "loopback address such as 127.0.0.1).",
+};
+
+// The refusals of a line of the numbers, which the window shows after the
+// line's place.
+const char* const kLineRefusals[] = {
+    "H09-12345 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or "
+    "the number with its country and kind (EP1000000A1, EP.1000000.A1).",
+    "「特開2000-123456号公報」: an application number; the service takes publication or "
+    "registration numbers.",
+    "「実登第3000001号公報」: cites a document of the kind Registered utility model, not of the "
+    "kind chosen (Japanese translation of PCT international application(utility model)).",
+};
+
+// Whether a line of a box that ends at end (before text's character there)
+// ends between words: after a mark that ends a sentence or a clause, before
+// an opening bracket, or at a blank. Anywhere else it cuts a word in two, as
+// Qt may between any two Japanese characters.
+bool EndsBetweenWords(const QString& text, int end) {
+    static const QString closing = S("、。，：；）」』？！,.:;)?!");
+    static const QString opening = S("（「『(");
+    return end >= text.size() || closing.contains(text.at(end - 1)) ||
+           opening.contains(text.at(end)) || text.at(end - 1).isSpace() || text.at(end).isSpace();
+}
+
+// The lines of a box's text that Qt breaks inside a word, each with "|" where
+// it breaks: the box shown as the user sees it, its label's paragraphs laid
+// out by Qt at the label's width and in its font, as the label draws them.
+QStringList BreaksInsideWords(QMessageBox& box) {
+    box.show();
+    QStringList broken;
+    const auto* label = box.findChild<QLabel*>(S("qt_msgbox_label"));
+    if (label == nullptr) {
+        return {S("no label in the box")};
+    }
+    const int width = label->contentsRect().width();
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+        }
+        layout.endLayout();
+        for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const int end = line.textStart() + line.textLength();
+            if (!EndsBetweenWords(paragraph, end)) {
+                broken << paragraph.left(end) + QLatin1Char('|') + paragraph.mid(end);
+            }
+        }
+    }
+    box.hide();
+    return broken;
+}
 
 } // namespace
 
@@ -134,6 +276,7 @@ private slots:
     void cancelAndClose();
     void sessionFailure();
     void helpAddressBox();
+    void boxesBreakOnlyBetweenWords();
 };
 
 void WindowTextsTest::languagesFromTheEnvironment_data() {
@@ -231,21 +374,21 @@ void WindowTextsTest::numbersStayAsTheyAre_data() {
     QTest::newRow("place holders and pattern characters in the number")
         << S("%2 (.*)+ %1 Failed to download, please try again.")
         << In({"%2 (.*)+ %1 Failed to download, please try again.",
-               "%2 (.*)+ %1 をダウンロードできませんでした。もう一度お試しください。"});
+               "%2 (.*)+ %1 をダウンロードできませんでした。\nもう一度お試しください。"});
     QTest::newRow("a number with the pattern's own words")
         << S("Downloading A No. 3 Page...... No. 12......")
         << In({"Downloading A No. 3 Page...... No. 12......",
-               "A No. 3 Page...... をダウンロード中（No. 12）……"});
+               "A No. 3 Page...... をダウンロード中（12 ページ目）……"});
     QTest::newRow("full-width and blanks")
         << S("  ２０００ー１ Failed to download, the patent "
              "doesn't exist.")
         << In({"  ２０００ー１ Failed to download, the patent "
                "doesn't exist.",
-               "  ２０００ー１ をダウンロードできませんでした。該"
+               "  ２０００ー１ をダウンロードできませんでした。\n該"
                "当する文献が見つかりません。"});
     QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
                             << In({"Failed to write the result log /tmp/a b/dl.log.",
-                                   "結果ログ /tmp/a b/dl.log に書き込めませんでした。"});
+                                   "結果ログに書き込めませんでした：\n/tmp/a b/dl.log"});
     QTest::newRow("a text the translations lack") << S("Something else.") << S("Something else.");
 }
 
@@ -360,11 +503,10 @@ void WindowTextsTest::refusals_data() {
     QTest::newRow("folder outside ASCII")
         << S("1") << S("特許") << false
         << In({"Please make sure the path is in English!",
-               "保存先のパスには半角の英数字と記号だけを使用してください。"});
+               "保存先のパスは半角の英数字と記号だけにしてください。"});
     QTest::newRow("half a proxy") << S("1") << QString() << true
                                   << In({"Please input server IP and server port.",
-                                         "プロキシサーバーのアドレスとポート番号を入力してくださ"
-                                         "い。"});
+                                         "プロキシのアドレスとポート番号を入力してください。"});
 }
 
 void WindowTextsTest::refusals() {
@@ -394,12 +536,15 @@ void WindowTextsTest::folderPicker() {
     QTest::mouseClick(m_dlg->findChild<QPushButton*>(S("IDC_BROWSE")), Qt::LeftButton);
     SetFolderPickerHookForTesting({});
 
-    const QString title =
-        In({"Choose a path to save documents.", "文献を保存するフォルダーを選択してください"});
+    const QString title = In({"Choose a path to save documents.", "保存先フォルダーの選択"});
     QCOMPARE(titles, (QStringList{title, title}));
-    QCOMPARE(BoxTexts(),
-             QStringList{In({"Please make sure the path is in English!",
-                             "保存先のパスには半角の英数字と記号だけを使用してください。"})});
+    // The picker's own texts: its type column for a folder, which Qt's
+    // catalogue lacks, and the word for folder that the window uses.
+    QCOMPARE(QFileIconProvider().type(QFileInfo(Folder())), In({"Folder", "フォルダー"}));
+    QCOMPARE(QFileDialog::tr("New Folder"), In({"New Folder", "新しいフォルダー"}));
+    QCOMPARE(QFileDialog::tr("Directory:"), In({"Directory:", "フォルダー:"}));
+    QCOMPARE(BoxTexts(), QStringList{In({"Please make sure the path is in English!",
+                                         "保存先のパスは半角の英数字と記号だけにしてください。"})});
 }
 
 // The job's messages and status lines keep the number they name; dl.log
@@ -418,21 +563,21 @@ void WindowTextsTest::messagesAndStatusLinesOfAJob() {
     QCOMPARE(BoxTexts(),
              (QStringList{
                  In({"X-MISSING Failed to download, the patent doesn't exist.",
-                     "X-MISSING をダウンロードできませんでした。該当する文献が見つかりません。"}),
+                     "X-MISSING をダウンロードできませんでした。\n該当する文献が見つかりません。"}),
                  In({"X-NO-MID Failed to download, please try again.",
-                     "X-NO-MID をダウンロードできませんでした。もう一度お試しください。"}),
+                     "X-NO-MID をダウンロードできませんでした。\nもう一度お試しください。"}),
                  In({"X-NO-LINK Failed to download, please try again.",
-                     "X-NO-LINK をダウンロードできませんでした。もう一度お試しください。"}),
+                     "X-NO-LINK をダウンロードできませんでした。\nもう一度お試しください。"}),
                  In({"No PDF for X-NO-PI", "X-NO-PI の PDF がありません。"}),
                  In({" Server Error, please try later.",
-                     "サーバーエラーが発生しました。しばらくしてから再度お試しください。"}),
+                     "サーバーエラーが発生しました。\nしばらくしてから再度お試しください。"}),
                  In(kFinished)}));
     QCOMPARE(
         statusLines.mid(0, 5),
         (QStringList{
             In({"Downloading X-MISSING Page......", "X-MISSING をダウンロード中……"}),
             In({"Downloading X-NO-MID Page......", "X-NO-MID をダウンロード中……"}),
-            In({"Downloading X-NO-LINK No. 1......", "X-NO-LINK をダウンロード中（No. 1）……"}),
+            In({"Downloading X-NO-LINK No. 1......", "X-NO-LINK をダウンロード中（1 ページ目）……"}),
             In({"Downloading X-NO-PI Page......", "X-NO-PI をダウンロード中……"}),
             In({"Downloading X-RESULT-ERROR Page......", "X-RESULT-ERROR をダウンロード中……"})}));
     QCOMPARE(DlLogLines(), (QStringList{S("X-MISSING Failed"), S("X-NO-MID Failed"),
@@ -441,10 +586,11 @@ void WindowTextsTest::messagesAndStatusLinesOfAJob() {
 }
 
 void WindowTextsTest::cancelAndClose() {
-    QStringList cancelButtons;
+    QStringList buttons;
     m_answer = [&](QMessageBox& box) {
+        // The questions' buttons, not those of the closing message.
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
-            cancelButtons << cancel->text();
+            buttons << box.button(QMessageBox::Ok)->text() << cancel->text();
         }
         // The close is answered Cancel, the cancel OK.
         return box.text() == In(kConfirmClose) ? QMessageBox::Cancel : QMessageBox::Ok;
@@ -452,15 +598,17 @@ void WindowTextsTest::cancelAndClose() {
     EnterJob(S("X-PDF-SLOW"));
     PressDownload();
     QCOMPARE(m_dlg->m_btnDownload->text(), In(kCancelCaption));
-    QTRY_COMPARE(m_dlg->m_staticStatus->text(), In({"Downloading X-PDF-SLOW No. 1......",
-                                                    "X-PDF-SLOW をダウンロード中（No. 1）……"}));
+    QTRY_COMPARE(
+        m_dlg->m_staticStatus->text(),
+        In({"Downloading X-PDF-SLOW No. 1......", "X-PDF-SLOW をダウンロード中（1 ページ目）……"}));
     m_dlg->close();
     QVERIFY(m_dlg->isVisible());
     PressDownload();
     QVERIFY(WaitForJobEnd());
 
     QCOMPARE(BoxTexts(), (QStringList{In(kConfirmClose), In(kConfirmCancel), In(kCancelled)}));
-    QCOMPARE(cancelButtons, (QStringList{In(kCancelButton), In(kCancelButton)}));
+    QCOMPARE(buttons,
+             (QStringList{In(kQuitButton), In(kGoOnButton), In(kStopButton), In(kGoOnButton)}));
     QCOMPARE(m_dlg->m_btnDownload->text(), In({"Download", "ダウンロード"}));
     QCOMPARE(DlLogLines(), QStringList{S("X-PDF-SLOW Cancelled")});
 }
@@ -473,8 +621,8 @@ void WindowTextsTest::sessionFailure() {
     PressDownload();
     QVERIFY(WaitForJobEnd());
     QCOMPARE(BoxTexts(), QStringList{In({" Failed to connect, please check the network.",
-                                         "サーバーに接続できませんでした。ネットワークの設定を確認"
-                                         "してください。"})});
+                                         "サーバーに接続できませんでした。\nネットワークの設定を"
+                                         "確認してください。"})});
 }
 
 void WindowTextsTest::helpAddressBox() {
@@ -486,9 +634,51 @@ void WindowTextsTest::helpAddressBox() {
     QCOMPARE(BoxTexts(),
              QStringList{In({"The online help could not be opened: no web browser was found. Its "
                              "address is:\n",
-                             "ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでし"
-                             "た。アドレスは次のとおりです：\n"}) +
+                             "ウェブブラウザーが見つからないため、\nオンラインヘルプを開けませんで"
+                             "した。\nアドレスは次のとおりです：\n"}) +
                          S(HelpUrl)});
+}
+
+// No Japanese box breaks a line inside a word at the width Qt gives it: each of the
+// core's texts, the refusals of a line, the questions and the window's own
+// messages, shown through the window's own box functions.
+void WindowTextsTest::boxesBreakOnlyBetweenWords() {
+    if (!Japanese()) {
+        // English breaks where Qt breaks it: at blanks, and in a path.
+        QSKIP("the Japanese texts' line breaks");
+    }
+    QStringList broken;
+    m_answer = [&](QMessageBox& box) {
+        broken << BreaksInsideWords(box);
+        return QMessageBox::Ok;
+    };
+    // Every word of a message is translated; only the words of others (the
+    // system's, libcurl's) stand in it as they came.
+    const QRegularExpression english(S("\\b(the|is|was|could|not|your|give|check|used|in)\\b"));
+    for (const char* text : kCoreBoxTexts) {
+        ShowStandardMessage(m_dlg.get(), WindowText(text));
+        QVERIFY2(!english.match(WindowText(text)).hasMatch(), qPrintable(WindowText(text)));
+    }
+    for (const char* text : kLineRefusals) {
+        ShowStandardMessage(m_dlg.get(), CMainDlg::tr("Line %1: %2").arg(30).arg(WindowText(text)));
+    }
+    ConfirmBox(m_dlg.get(), CMainDlg::tr("Confirm to cancel?"));
+    ConfirmBox(m_dlg.get(), CMainDlg::tr("Confirm to close?"));
+    ShowSelectableMessage(m_dlg.get(),
+                          QCoreApplication::translate("OnlineHelp",
+                                                      "The online help could not be opened: no "
+                                                      "web browser was found. Its address is:\n%1")
+                              .arg(S(HelpUrl)));
+    ShowStandardMessage(m_dlg.get(), QCoreApplication::translate(
+                                         "COpsKeyDlg", "The key could not be kept in the desktop's "
+                                                       "keyring (%1); it serves this job only.")
+                                         .arg(S("no Secret Service answers")));
+    QCOMPARE(m_boxes.size(),
+             static_cast<qsizetype>(std::size(kCoreBoxTexts) + std::size(kLineRefusals) + 4));
+    for (const QString& line : broken) {
+        qWarning("broken inside a word: %s", qPrintable(line));
+    }
+    QCOMPARE(broken.size(), 0);
 }
 
 // The translations are installed as the program does it, before the window.

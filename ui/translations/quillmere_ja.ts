@@ -5,7 +5,7 @@
     <name>BrowseForSaveFolder</name>
     <message>
         <source>Choose a path to save documents.</source>
-        <translation>文献を保存するフォルダーを選択してください</translation>
+        <translation>保存先フォルダーの選択</translation>
     </message>
 </context>
 <context>
@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>Server IP</source>
-        <translation>サーバー</translation>
+        <translation>アドレス</translation>
     </message>
     <message>
         <source>Port</source>
@@ -97,7 +97,8 @@ H09-123456
     </message>
     <message>
         <source>Confirm to close?</source>
-        <translation>ダウンロード中です。中止して終了しますか？</translation>
+        <translation>ダウンロード中です。
+中止して終了しますか？</translation>
     </message>
     <message>
         <source>Service:</source>
@@ -114,6 +115,21 @@ H09-123456
     <message>
         <source>EPO Open Patent Services</source>
         <translation>EPO Open Patent Services（欧州特許庁）</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <comment>stops the job</comment>
+        <translation>中止する</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>lets the job go on</comment>
+        <translation>続ける</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <comment>stops the job and closes</comment>
+        <translation>終了する</translation>
     </message>
 </context>
 <context>
@@ -148,7 +164,8 @@ H09-123456
     </message>
     <message>
         <source>The desktop&apos;s keyring cannot be used (%1): the key serves this job only.</source>
-        <translation>デスクトップのキーリングを使用できません（%1）。このキーは今回のジョブにだけ使われます。</translation>
+        <translation>デスクトップのキーリングを使用できません（%1）。
+このキーは今回のジョブにだけ使われます。</translation>
     </message>
     <message>
         <source>Forget the remembered key</source>
@@ -164,7 +181,8 @@ H09-123456
     </message>
     <message>
         <source>The key could not be kept in the desktop&apos;s keyring (%1); it serves this job only.</source>
-        <translation>キーをデスクトップのキーリングに保存できませんでした（%1）。このキーは今回のジョブにだけ使われます。</translation>
+        <translation>キーをデスクトップのキーリングに保存できませんでした（%1）。
+このキーは今回のジョブにだけ使われます。</translation>
     </message>
 </context>
 <context>
@@ -191,11 +209,11 @@ H09-123456
     </message>
     <message>
         <source>Please make sure the path is in English!</source>
-        <translation>保存先のパスには半角の英数字と記号だけを使用してください。</translation>
+        <translation>保存先のパスは半角の英数字と記号だけにしてください。</translation>
     </message>
     <message>
         <source>Please input server IP and server port.</source>
-        <translation>プロキシサーバーのアドレスとポート番号を入力してください。</translation>
+        <translation>プロキシのアドレスとポート番号を入力してください。</translation>
     </message>
     <message>
         <source>Downloading cancelled.</source>
@@ -203,15 +221,18 @@ H09-123456
     </message>
     <message>
         <source> Failed to save PDF, please check the save path.</source>
-        <translation>PDF を保存できませんでした。保存先を確認してください。</translation>
+        <translation>PDF を保存できませんでした。
+保存先を確認してください。</translation>
     </message>
     <message>
         <source> Failed to connect, please check the network.</source>
-        <translation>サーバーに接続できませんでした。ネットワークの設定を確認してください。</translation>
+        <translation>サーバーに接続できませんでした。
+ネットワークの設定を確認してください。</translation>
     </message>
     <message>
         <source> Server Error, please try later.</source>
-        <translation>サーバーエラーが発生しました。しばらくしてから再度お試しください。</translation>
+        <translation>サーバーエラーが発生しました。
+しばらくしてから再度お試しください。</translation>
     </message>
     <message>
         <source>Downloading finished.</source>
@@ -223,11 +244,13 @@ H09-123456
     </message>
     <message>
         <source>%1 Failed to download, please try again.</source>
-        <translation>%1 をダウンロードできませんでした。もう一度お試しください。</translation>
+        <translation>%1 をダウンロードできませんでした。
+もう一度お試しください。</translation>
     </message>
     <message>
         <source>%1 Failed to download, the patent doesn&apos;t exist.</source>
-        <translation>%1 をダウンロードできませんでした。該当する文献が見つかりません。</translation>
+        <translation>%1 をダウンロードできませんでした。
+該当する文献が見つかりません。</translation>
     </message>
     <message>
         <source>No PDF for %1</source>
@@ -235,7 +258,8 @@ H09-123456
     </message>
     <message>
         <source>Failed to write the result log %1.</source>
-        <translation>結果ログ %1 に書き込めませんでした。</translation>
+        <translation>結果ログに書き込めませんでした：
+%1</translation>
     </message>
     <message>
         <source>Downloading %1 Page......</source>
@@ -243,11 +267,12 @@ H09-123456
     </message>
     <message>
         <source>Downloading %1 No. %2......</source>
-        <translation>%1 をダウンロード中（No. %2）……</translation>
+        <translation>%1 をダウンロード中（%2 ページ目）……</translation>
     </message>
     <message>
         <source> Failed to connect, the proxy asks for a login.</source>
-        <translation>プロキシサーバーがログインを求めているため、接続できませんでした。</translation>
+        <translation>接続できませんでした。
+プロキシサーバーがログインを求めています。</translation>
     </message>
     <message>
         <source>Downloading %1 page %2 of %3......</source>
@@ -259,31 +284,49 @@ H09-123456
     </message>
     <message>
         <source>%1 Failed to download, the EPO holds no full document for it.</source>
-        <translation>%1 をダウンロードできませんでした。EPO に全文の文献がありません。</translation>
+        <translation>%1 をダウンロードできませんでした。
+EPO に全文の文献がありません。</translation>
     </message>
     <message>
         <source>%1 Failed to download, the EPO&apos;s fair-use limit stopped the job: %2 is used up; try again %3.</source>
-        <translation>%1 をダウンロードできませんでした。EPO の利用上限によりジョブを停止しました：%2 を使い切りました。時間をおいて（%3）もう一度お試しください。</translation>
+        <translation>%1 をダウンロードできませんでした。
+EPO の利用上限によりジョブを停止しました。
+%2を使い切りました。
+%3もう一度お試しください。</translation>
     </message>
     <message>
         <source>%1 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or the number with its country and kind (EP1000000A1, EP.1000000.A1).</source>
-        <translation>%1 は EPO に問い合わせできる番号ではありません。2000-123456、H09-123456、2500001 の形か、国と種別を付けた番号（EP1000000A1、EP.1000000.A1）を入力してください。</translation>
+        <translation>%1 は
+EPO に問い合わせできる番号ではありません。
+2000-123456、H09-123456、2500001 の形か、
+国と種別を付けた番号を入力してください
+（EP1000000A1、EP.1000000.A1）。</translation>
     </message>
     <message>
         <source>The kind %1 has no counterpart at the EPO: choose another kind, or give the number with its country and kind (JP2000123456A).</source>
-        <translation>種別 %1 は EPO にありません。別の種別を選ぶか、国と種別を付けた番号（JP2000123456A）を入力してください。</translation>
+        <translation>種別 %1 は EPO にありません。
+別の種別を選んでください。
+または、国と種別を付けた番号を入力してください
+（JP2000123456A）。</translation>
     </message>
     <message>
         <source>No access token from the EPO: the key or secret was refused (%1); check %2.</source>
-        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました（%1）。%2 を確認してください。</translation>
+        <translation>EPO からアクセストークンを取得できませんでした。
+キーまたはシークレットが拒否されました（%1）。
+次を確認してください：
+%2</translation>
     </message>
     <message>
         <source>No access token from the EPO: the key or secret was refused; check %1.</source>
-        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。%1 を確認してください。</translation>
+        <translation>EPO からアクセストークンを取得できませんでした。
+キーまたはシークレットが拒否されました。
+次を確認してください：
+%1</translation>
     </message>
     <message>
         <source>No access token from the EPO: %1</source>
-        <translation>EPO からアクセストークンを取得できませんでした：%1</translation>
+        <translation>EPO からアクセストークンを取得できませんでした。
+%1</translation>
     </message>
     <message>
         <source>%1: the EPO holds its text as %2 (%3 pages).</source>
@@ -292,6 +335,260 @@ H09-123456
     <message>
         <source>%1: the EPO holds its text as %2 (%3 page).</source>
         <translation>%1：EPO では本文が %2（%3 ページ）として収録されています。</translation>
+    </message>
+    <message>
+        <source>%1: an application number; the service takes publication or registration numbers.</source>
+        <translation>%1 は出願番号です。
+公開番号、公告番号または登録番号を入力してください。</translation>
+    </message>
+    <message>
+        <source>%1: cites a document of the kind %2, not of the kind chosen (%3).</source>
+        <translation>%1 は
+%2 の番号です。
+選択した種別とは異なります：
+%3</translation>
+    </message>
+    <message>
+        <source>the hourly quota (about 450 MB an hour)</source>
+        <translation>1 時間の上限（1 時間に約 450 MB）</translation>
+    </message>
+    <message>
+        <source>the weekly quota (4 GB a week)</source>
+        <translation>1 週間の上限（1 週間に 4 GB）</translation>
+    </message>
+    <message>
+        <source>the daily quota for requests without a key</source>
+        <translation>キーなしの要求の 1 日の上限</translation>
+    </message>
+    <message>
+        <source>a fair-use quota</source>
+        <translation>利用上限</translation>
+    </message>
+    <message>
+        <source>in an hour</source>
+        <translation>1 時間後に</translation>
+    </message>
+    <message>
+        <source>in a week</source>
+        <translation>1 週間後に</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>明日</translation>
+    </message>
+    <message>
+        <source>later</source>
+        <translation>時間をおいて</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s keyring</source>
+        <translation>デスクトップのキーリング</translation>
+    </message>
+    <message>
+        <source>the key and secret typed in the window</source>
+        <translation>ウィンドウで入力したキーとシークレット</translation>
+    </message>
+    <message>
+        <source>QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET</source>
+        <translation>QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET</translation>
+    </message>
+    <message>
+        <source>its answer holds no token.</source>
+        <translation>応答にトークンがありません。</translation>
+    </message>
+    <message>
+        <source>the EPO&apos;s certificate could not be verified.</source>
+        <translation>EPO の証明書を検証できませんでした。</translation>
+    </message>
+    <message>
+        <source>The EPO key in the desktop&apos;s keyring is not KEY:SECRET (your OPS application&apos;s key, a colon, its secret).</source>
+        <translation>キーリングの EPO のキーが
+KEY:SECRET の形ではありません。
+（OPS アプリケーションのキー、コロン、
+シークレットの順に書きます）</translation>
+    </message>
+    <message>
+        <source>The EPO key in the desktop&apos;s keyring holds a control character; it must be KEY:SECRET.</source>
+        <translation>キーリングの EPO のキーに
+制御文字が含まれています。
+KEY:SECRET の形にしてください。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to download, the EPO&apos;s fair-use limit stopped the job: %2 (%3) is used up; try again %4.</source>
+        <translation>%1 をダウンロードできませんでした。
+EPO の利用上限によりジョブを停止しました。
+%2を使い切りました（%3）。
+%4もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>%1 No access token from the EPO: %2</source>
+        <translation>%1：
+EPO からアクセストークンを取得できませんでした。
+%2</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, the EPO&apos;s certificate could not be verified: %2.</source>
+        <translation>%1：接続できませんでした。
+EPO の証明書を検証できませんでした（%2）。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, the EPO&apos;s certificate could not be verified.</source>
+        <translation>%1：接続できませんでした。
+EPO の証明書を検証できませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 is not set: set %2 and %3 to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>%1 が設定されていません。
+%2 と %3 に
+OPS アプリケーションのキーとシークレットを
+設定するか、1 行目が KEY:SECRET のファイルを
+--ops-credentials で指定してください。</translation>
+    </message>
+    <message>
+        <source>%1 or %2 holds a control character: set %3 and %4 to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>%1 または %2 に
+制御文字が含まれています。
+%3 と %4 に
+OPS アプリケーションのキーとシークレットを
+設定するか、1 行目が KEY:SECRET のファイルを
+--ops-credentials で指定してください。</translation>
+    </message>
+    <message>
+        <source>The credentials file %1 is a symbolic link: give the file itself to --ops-credentials.</source>
+        <translation>次のキーのファイルはシンボリックリンクです：
+%1
+--ops-credentials には
+ファイルそのものを指定してください。</translation>
+    </message>
+    <message>
+        <source>Cannot open the credentials file %1: %2.</source>
+        <translation>次のキーのファイルを開けません：
+%1
+%2。</translation>
+    </message>
+    <message>
+        <source>Cannot read the credentials file %1: %2.</source>
+        <translation>次のキーのファイルを読めません：
+%1
+%2。</translation>
+    </message>
+    <message>
+        <source>The credentials file %1 is not a regular file.</source>
+        <translation>キーのファイルが通常のファイルではありません：
+%1</translation>
+    </message>
+    <message>
+        <source>The credentials file %1 can be read by its group or by others: make it yours alone with chmod 600 %2.</source>
+        <translation>次のキーのファイルは、
+グループや他のユーザーも読めます：
+%1
+chmod 600 %2 で、
+自分だけが読めるようにしてください。</translation>
+    </message>
+    <message>
+        <source>The first line of the credentials file %1 is not KEY:SECRET (your OPS application&apos;s key, a colon, its secret).</source>
+        <translation>次のキーのファイルの 1 行目が
+KEY:SECRET の形ではありません：
+%1
+（OPS アプリケーションのキー、コロン、
+シークレットの順に書きます）</translation>
+    </message>
+    <message>
+        <source>The first line of the credentials file %1 holds a control character; it must be KEY:SECRET.</source>
+        <translation>次のキーのファイルの 1 行目に
+制御文字が含まれています：
+%1
+KEY:SECRET の形にしてください。</translation>
+    </message>
+    <message>
+        <source>%1 takes an http or https address, not &apos;%2&apos;.</source>
+        <translation>%1 には
+http または https のアドレスを指定してください。
+&apos;%2&apos; は使えません。</translation>
+    </message>
+    <message>
+        <source>Cannot read the CA file %1 of %2: %3.</source>
+        <translation>%2 の CA ファイル %1 を読めません。
+%3。</translation>
+    </message>
+    <message>
+        <source>The CA file %1 of %2 holds no certificate in PEM form (-----BEGIN CERTIFICATE-----).</source>
+        <translation>%2 の CA ファイル %1 に
+PEM 形式の証明書がありません
+（-----BEGIN CERTIFICATE-----）。</translation>
+    </message>
+    <message>
+        <source>The CA file %1 of %2 is too big: with the system&apos;s authorities it passes the 8,000,000 bytes that libcurl takes.</source>
+        <translation>%2 の CA ファイル %1 は大きすぎます。
+システムの認証局と合わせると、
+libcurl が扱える 8,000,000 バイトを超えます。</translation>
+    </message>
+    <message>
+        <source>Plain http would send the EPO key and secret unencrypted across the network: give %1 an https address (plain http goes only to a loopback address such as 127.0.0.1).</source>
+        <translation>http では、EPO のキーとシークレットが
+暗号化されずにネットワークを流れます。
+%1 には
+https のアドレスを指定してください。
+（http は 127.0.0.1 などの
+ループバックアドレスにだけ使えます）</translation>
+    </message>
+    <message>
+        <source>Plain http through a proxy elsewhere would send the EPO key and secret unencrypted across the network: give %1 an https address (plain http goes only through a proxy at a loopback address such as 127.0.0.1).</source>
+        <translation>ほかのマシンのプロキシを通す http では、
+EPO のキーとシークレットが
+暗号化されずにネットワークを流れます。
+%1 には
+https のアドレスを指定してください。
+（http は 127.0.0.1 などの
+ループバックアドレスのプロキシを
+通すときにだけ使えます）</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, please check the network.</source>
+        <translation>%1：サーバーに接続できませんでした。
+ネットワークの設定を確認してください。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, the proxy asks for a login.</source>
+        <translation>%1：接続できませんでした。
+プロキシサーバーがログインを求めています。</translation>
+    </message>
+    <message>
+        <source>%1 Server Error, please try later.</source>
+        <translation>%1：サーバーエラーが発生しました。
+しばらくしてから再度お試しください。</translation>
+    </message>
+    <message>
+        <source>the key or secret was refused (%1); check %2.</source>
+        <translation>キーまたはシークレットが拒否されました（%1）。
+次を確認してください：
+%2</translation>
+    </message>
+    <message>
+        <source>the key or secret was refused; check %1.</source>
+        <translation>キーまたはシークレットが拒否されました。
+次を確認してください：
+%1</translation>
+    </message>
+    <message>
+        <source>its token service answered %1.</source>
+        <translation>トークンのサービスが %1 を返しました。</translation>
+    </message>
+    <message>
+        <source>the EPO&apos;s certificate could not be verified: %1.</source>
+        <translation>EPO の証明書を検証できませんでした（%1）。</translation>
+    </message>
+    <message>
+        <source>%1 is used up.</source>
+        <translation>%1を使い切りました。</translation>
+    </message>
+    <message>
+        <source>the first line of %1</source>
+        <translation>%1（1 行目）</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
     </message>
 </context>
 <context>
@@ -366,8 +663,77 @@ H09-123456
     <message>
         <source>The online help could not be opened: no web browser was found. Its address is:
 %1</source>
-        <translation>ウェブブラウザーが見つからないため、オンラインヘルプを開けませんでした。アドレスは次のとおりです：
+        <translation>ウェブブラウザーが見つからないため、
+オンラインヘルプを開けませんでした。
+アドレスは次のとおりです：
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>フォルダー</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>File Folder</source>
+        <translation>ファイルフォルダー</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新しいフォルダー</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder</source>
+        <translation>新しいフォルダー(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Create a New Folder</source>
+        <translation>新しいフォルダーの作成</translation>
+    </message>
+    <message>
+        <source>Create New Folder</source>
+        <translation>新しいフォルダーの作成</translation>
+    </message>
+    <message>
+        <source>Parent Directory</source>
+        <translation>親フォルダー</translation>
+    </message>
+    <message>
+        <source>Go to the parent directory</source>
+        <translation>親フォルダーへ移動</translation>
+    </message>
+    <message>
+        <source>Find Directory</source>
+        <translation>フォルダーの検索</translation>
+    </message>
+    <message>
+        <source>Directories</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>フォルダー:</translation>
+    </message>
+    <message>
+        <source>Could not delete directory.</source>
+        <translation>フォルダーを削除できませんでした。</translation>
+    </message>
+    <message>
+        <source>%1
+Directory not found.
+Please verify the correct directory name was given.</source>
+        <translation>%1
+フォルダーが見つかりません。
+正しいフォルダー名が入力されているかを確認してください。</translation>
     </message>
 </context>
 </TS>
