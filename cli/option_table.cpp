@@ -8,8 +8,7 @@ constexpr std::array kOptions = {
     OptionSpec{'t', "type", Option::Type, "ROW|CODE",
                "document kind: a row 0-15 of the kind table or a code (A, B, C, N1, A1,\n"
                "H, U, U1, Y, Z, I; a code means its first row); default row 0"},
-    OptionSpec{'s', "save-to", Option::SaveTo, "DIR",
-               "save folder; default the current directory"},
+    OptionSpec{'s', "save-to", Option::SaveTo, "DIR", "save folder; default the current directory"},
     OptionSpec{'p', "proxy", Option::Proxy, "SERVER:PORT",
                "HTTP proxy for this job; default the system's settings"},
     OptionSpec{'f', "from", Option::From, "FILE",
@@ -64,13 +63,15 @@ constexpr std::size_t kHelpColumn = 27;
 
 } // namespace
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
+std::span<const OptionSpec> OptionTable() {
+    return kOptions;
+}
 
 std::string OptionLines() {
     std::string lines;
     for (const OptionSpec& spec : kOptions) {
-        std::string name = spec.shortName != 0 ? std::string("  -") + spec.shortName + ", "
-                                               : std::string(6, ' ');
+        std::string name =
+            spec.shortName != 0 ? std::string("  -") + spec.shortName + ", " : std::string(6, ' ');
         name.append("--").append(spec.longName);
         if (!spec.value.empty()) {
             name.append(" ").append(spec.value);

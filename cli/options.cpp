@@ -28,14 +28,14 @@ std::optional<int> TriesOf(std::string_view text) {
 const OptionSpec* FindShort(char name) {
     const std::span<const OptionSpec> table = OptionTable();
     const auto found = std::find_if(table.begin(), table.end(),
-                                     [name](const OptionSpec& o) { return o.shortName == name; });
+                                    [name](const OptionSpec& o) { return o.shortName == name; });
     return found == table.end() ? nullptr : &*found;
 }
 
 const OptionSpec* FindLong(std::string_view name) {
     const std::span<const OptionSpec> table = OptionTable();
     const auto found = std::find_if(table.begin(), table.end(),
-                                     [name](const OptionSpec& o) { return o.longName == name; });
+                                    [name](const OptionSpec& o) { return o.longName == name; });
     return found == table.end() ? nullptr : &*found;
 }
 

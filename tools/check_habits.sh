@@ -41,7 +41,10 @@ if [ ! -f build/compile_commands.json ]; then
     exit 1
 fi
 mapfile -t sources < <(git ls-files 'engine/*.cpp' 'client/*.cpp' 'data/*.cpp' 'files/*.cpp' 'ui/*.cpp' 'cli/*.cpp')
-run-clang-tidy -quiet -p build -j "$(nproc)" "${sources[@]}" >build/clang-tidy.log 2>&1 || {
+# The compile commands are GCC's: clang passes over its warning options that
+# it does not know (-Wno-restrict).
+run-clang-tidy -quiet -p build -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option \
+    "${sources[@]}" >build/clang-tidy.log 2>&1 || {
     grep -E 'warning:|error:' build/clang-tidy.log >&2 || tail -n 40 build/clang-tidy.log >&2
     exit 1
 }

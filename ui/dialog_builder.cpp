@@ -144,8 +144,8 @@ void BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate, const QI
         }
         controls.append(widget);
         if (control.kind == ControlKind::Text || control.kind == ControlKind::NotifyText ||
-            control.kind == ControlKind::AutoCheckBox || control.kind == ControlKind::DefPushButton ||
-            control.kind == ControlKind::PushButton) {
+            control.kind == ControlKind::AutoCheckBox ||
+            control.kind == ControlKind::DefPushButton || control.kind == ControlKind::PushButton) {
             labels.append(widget);
         }
     }

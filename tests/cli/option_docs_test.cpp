@@ -95,8 +95,8 @@ TEST(OptionDocs, TheBashCompletionOffersEachOptionAndCompletesNoValueOfAFlag) {
     std::set<std::string> valued;
     std::set<std::string> ending;
     const std::regex branch(R"(\n    ([-a-z |]+)\)\n((?:.|\n)*?);;)");
-    for (std::sregex_iterator it(script.begin(), script.begin() + offer, branch), last;
-         it != last; ++it) {
+    for (std::sregex_iterator it(script.begin(), script.begin() + offer, branch), last; it != last;
+         ++it) {
         const bool endsAtOnce = (*it)[2].str().find("compgen") == std::string::npos &&
                                 (*it)[2].str().find("_filedir") == std::string::npos;
         std::istringstream labels(std::regex_replace((*it)[1].str(), std::regex(R"(\|)"), " "));
