@@ -4,12 +4,17 @@
 #include "client/fetch_messages.h"
 #include "client/ops_inquiry.h"
 #include "client/ops_numbers.h"
+#include "client/ops_outline.h"
 #include "client/ops_pages.h"
 #include "engine/job/job.h"
 #include "engine/job/job_threads.h"
 #include "engine/job/progress_positions.h"
 #include "files/part_file.h"
+#include "data/kinds.h"
 #include "files/pdf_join.h"
+#include "settings.h"
+
+#include <ctime>
 
 namespace {
 
@@ -60,6 +65,23 @@ bool FailWith(DownloadJob& job, FailureReason reason, std::string message) {
     }
     job.m_nRetryAfter = std::chrono::seconds(0);
     return FailJob(job, reason, std::move(message));
+}
+
+// What the joined document says of itself: the document as OPS names it,
+// the kind the job asked for (a number typed with its own kind asked for
+// none of the list's), this program, the time of its saving, and the
+// sections the inquiry names. The same in every language.
+PdfDocumentInfo DocumentInfo(const OpsNumber& number, const OpsFullDocument& document,
+                             const std::string& kindCode) {
+    PdfDocumentInfo info;
+    info.title = number.country + number.number + document.kind;
+    if (number.seedNotation) {
+        info.subject = std::string(KindNameOfCode(kindCode));
+    }
+    info.creator = std::string(ProductTitle) + " " + ProductVersion;
+    info.created = std::time(nullptr);
+    info.outline = OpsOutline(document.sections);
+    return info;
 }
 
 } // namespace
@@ -141,6 +163,7 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
 }
 
 bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const std::string& path,
+                              const PdfDocumentInfo& info,
                               OpsSession::Clock::time_point deadline) {
     DownloadJob& job = *g_pJob;
     PartFile file;
@@ -153,7 +176,7 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
         pagePaths,
         [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); },
         CurrentFetchLimits().maxPdfBytes,
-        [deadline] { return g_bCancelRequested || OpsSession::Clock::now() >= deadline; });
+        [deadline] { return g_bCancelRequested || OpsSession::Clock::now() >= deadline; }, info);
     switch (joined.outcome) {
     case PdfJoinResult::Outcome::Joined:
         break;
@@ -225,7 +248,8 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsPages::Outcome::SaveFailed:
         return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
     }
-    if (!Save(pages.Paths(), path, deadline)) {
+    if (!Save(pages.Paths(), path, DocumentInfo(*number.number, choice.document, job.m_strKindCode),
+              deadline)) {
         return false;
     }
     SetJobProgressPos(job, kProgressSaved);

@@ -31,3 +31,14 @@ inline constexpr std::array<std::string_view, KIND_COUNT> g_strKindNames{
 inline constexpr std::array<std::string_view, KIND_COUNT> g_strKindCodes{
     "A", "B", "B", "A", "C", "N1", "A1", "H", "U", "U1", "U", "Y", "Y", "U", "Z", "I",
 };
+
+// The name of the first row whose code is code (the row a code chooses);
+// empty for a code that no row has.
+[[nodiscard]] constexpr std::string_view KindNameOfCode(std::string_view code) {
+    for (std::size_t row = 0; row < KIND_COUNT; ++row) {
+        if (g_strKindCodes[row] == code) {
+            return g_strKindNames[row];
+        }
+    }
+    return {};
+}
