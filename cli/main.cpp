@@ -14,6 +14,7 @@
 #include "client/trace.h"
 #include "engine/job/document_service.h"
 #include "engine/runner/engine_start.h"
+#include "engine/runner/report_file.h"
 #include "files/standard_streams.h"
 
 #include <unistd.h>
@@ -139,6 +140,10 @@ int main(int argc, char** argv) {
     settings.pacing.tries = options.tries;
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
+    std::optional<ReportFile> report;
+    if (options.reportFile) {
+        settings.report = &report.emplace(*options.reportFile);
+    }
     const int status = RunNumberList(*checked.input, numbers, service, settings, terminal);
     return WithOutputChecked(status, terminal.OutputError());
 }

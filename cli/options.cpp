@@ -19,6 +19,7 @@ enum class Option {
     Version,
     NoClobber,
     RetryFailed,
+    Report,
     Tries,
     RetryWait,
     Wait,
@@ -49,6 +50,7 @@ constexpr OptionName kOptions[] = {
     {0, "version", Option::Version, false},
     {'n', "no-clobber", Option::NoClobber, false},
     {0, "retry-failed", Option::RetryFailed, true},
+    {0, "report", Option::Report, true},
     {0, "tries", Option::Tries, true},
     {0, "retry-wait", Option::RetryWait, true},
     {0, "wait", Option::Wait, true},
@@ -96,6 +98,9 @@ std::optional<OptionError> Apply(CliOptions& options, Option option, const std::
         break;
     case Option::RetryFailed:
         options.retryFailedFile = value;
+        break;
+    case Option::Report:
+        options.reportFile = value;
         break;
     case Option::Tries:
         if (const std::optional<int> tries = TriesOf(value)) {

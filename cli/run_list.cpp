@@ -5,6 +5,9 @@
 #include "cli/terminal_window.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
+#include "engine/runner/job_end.h"
+#include "engine/runner/number_records.h"
+#include "engine/runner/report_file.h"
 
 #include <deque>
 #include <memory>
@@ -17,6 +20,15 @@ bool IsAlreadySaved(const JobInput& input, const std::string& number,
     probe.m_strNumber = number;
     probe.m_strSaveFolder = input.saveFolder;
     return service.IsSaved(probe);
+}
+
+std::string SavedFilePath(const JobInput& input, const std::string& number,
+                          const DocumentService& service) {
+    DownloadJob probe;
+    probe.m_strKindCode = input.kindCode;
+    probe.m_strNumber = number;
+    probe.m_strSaveFolder = input.saveFolder;
+    return service.FilePath(probe);
 }
 
 int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& service,
@@ -37,6 +49,7 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
     int status = kExitAllSaved;
     bool left = true;
     std::string refusal; // of a number that the service cannot be asked for
+    bool leftOutLast = false; // numbers were left out after the last job
     while (left && CaughtCancelSignal() == 0) {
         JobInput job = input;
         job.numbers.clear();
@@ -54,7 +67,14 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
                 break;
             }
             if (settings.noClobber && IsAlreadySaved(input, *number, service)) {
-                terminal.ShowNote(*number + " Already saved.");
+                const std::string note = *number + " Already saved.";
+                terminal.ShowNote(note);
+                if (settings.report != nullptr) {
+                    settings.report->AddNumber(SkippedNumberRecord(
+                        *number, input.kindCode, input.saveFolder,
+                        SavedFilePath(input, *number, service), service, note));
+                    leftOutLast = true;
+                }
                 continue;
             }
             job.numbers.push_back(std::move(*number));
@@ -67,11 +87,19 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
         if (job.numbers.empty() || CaughtCancelSignal() != 0) {
             break;
         }
-        const int jobStatus = RunJob(job, service, terminal, pacing.get());
+        const int jobStatus = RunJob(job, service, terminal, pacing.get(), settings.report);
+        leftOutLast = false;
         status = WorseExitStatus(status, jobStatus);
         // A quota or a refused key: every further job would be refused too.
         if (service.StopsJob() != JobStop::No) {
             break;
+        }
+    }
+    // Numbers left out after the last job, or with no job at all.
+    if (settings.report != nullptr && leftOutLast) {
+        if (!settings.report->WriteWaitingLines()) {
+            terminal.ShowMessage(ResultLogFailedMessage(settings.report->Path()));
+            status = WorseExitStatus(status, kExitResultLogFailed);
         }
     }
     if (CaughtCancelSignal() != 0) {

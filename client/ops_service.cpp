@@ -151,9 +151,10 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
         return FailWith(job, FailureReason::NotFound,
                         number + (inquiry ? kMsgNoSuchPatent : kMsgDownloadFailed));
     case OpsAnswerKind::ServerBusy:
+        return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
     // Still paused after as many pauses as one request may have.
     case OpsAnswerKind::Paused:
-        return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
+        return FailWith(job, FailureReason::PauseLimit, number + kMsgServerError);
     default:
         if (ServerTrouble(call.answer.status)) {
             return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
@@ -200,11 +201,14 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
 bool OpsDocumentService::SaveCurrentNumber() {
     ExpectJobWorker();
     m_stop = JobStop::No;
+    m_last = {};
     DownloadJob& job = *g_pJob;
     const OpsNumberResult number = ReadOpsNumber(job.m_strNumber, job.m_strKindCode);
     if (!number.number) {
         return FailWith(job, FailureReason::Unreadable, number.refusal);
     }
+    const std::string reference = number.number->InquiryReference();
+    m_last.asked = reference.substr(reference.find('/') + 1);
     // --max-time bounds the whole document, every page of it.
     const std::chrono::milliseconds limit = CurrentFetchLimits().documentTimeout;
     const OpsSession::Clock::time_point deadline =
@@ -225,7 +229,7 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsInquiryChoice::Outcome::Found:
         break;
     case OpsInquiryChoice::Outcome::NoFullDocument:
-        return FailWith(job, FailureReason::NotFound, job.m_strNumber + kMsgNoFullDocument);
+        return FailWith(job, FailureReason::NoFullDocument, job.m_strNumber + kMsgNoFullDocument);
     case OpsInquiryChoice::Outcome::Unreadable:
         return FailWith(job, FailureReason::Unreadable, job.m_strNumber + kMsgDownloadFailed);
     }
@@ -253,6 +257,8 @@ bool OpsDocumentService::SaveCurrentNumber() {
         return false;
     }
     SetJobProgressPos(job, kProgressSaved);
+    m_last.path = path;
+    m_last.pages = choice.document.pages;
     // Saved as asked, but the file is only a cover page.
     if (choice.textElsewhere) {
         const int count = choice.textElsewhere->pages;

@@ -32,6 +32,10 @@ public:
     bool OpenSession() override;
     bool SaveCurrentNumber() override;
     JobStop StopsJob() const override { return m_stop; }
+    // The inquiry's reference without its form ("JP2000123456",
+    // "EP1000000.A1"), and the joined document's pages.
+    [[nodiscard]] AskedNumber LastNumber() const override { return m_last; }
+    [[nodiscard]] const char* ReportName() const override { return "ops"; }
 
 private:
     // The number fails by the call that failed it; inquiry: the call was the
@@ -45,4 +49,5 @@ private:
 
     OpsSession m_session;
     JobStop m_stop = JobStop::No;
+    AskedNumber m_last;
 };
