@@ -61,18 +61,26 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
                 left = false;
                 break;
             }
-            if (ServiceNumber read = service.ReadNumber(*number, input.kindCode);
+            // A job has one kind: a number of a report that had another
+            // starts the next job.
+            const std::string& kindCode = more.KindCodeOf(*number);
+            if (!job.numbers.empty() && kindCode != job.kindCode) {
+                checked.push_front(std::move(*number));
+                break;
+            }
+            job.kindCode = kindCode;
+            if (ServiceNumber read = service.ReadNumber(*number, kindCode);
                 !read.refusal.empty()) {
                 refusal = std::move(read.refusal);
                 break;
             }
-            if (settings.noClobber && IsAlreadySaved(input, *number, service)) {
+            if (settings.noClobber && IsAlreadySaved(job, *number, service)) {
                 const std::string note = *number + " Already saved.";
                 terminal.ShowNote(note);
                 if (settings.report != nullptr) {
                     settings.report->AddNumber(SkippedNumberRecord(
-                        *number, input.kindCode, input.saveFolder,
-                        SavedFilePath(input, *number, service), service, note));
+                        *number, kindCode, input.saveFolder,
+                        SavedFilePath(job, *number, service), service, note));
                     leftOutLast = true;
                 }
                 continue;

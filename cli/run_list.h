@@ -26,7 +26,9 @@ std::string SavedFilePath(const JobInput& input, const std::string& number,
 // Runs the numbers of input and then those left in more, MAX_JOB_NUMBERS at
 // most per job, each job a whole one with its own entry request, dl.log lines
 // and closing message; the numbers of a job are taken from more only when
-// the job before it has ended. With noClobber the numbers already saved are
+// the job before it has ended. A job has one kind, each number's
+// (NumberSource::KindCodeOf): a number of another kind ends it and starts the
+// next, also without --batch. With noClobber the numbers already saved are
 // left out, each with the note "<number> Already saved."; when nothing is
 // left, no job runs at all. A stop ends the current job and starts no further
 // one; so does a job that its service stopped; so does a numbers file that

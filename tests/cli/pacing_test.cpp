@@ -20,7 +20,8 @@ TEST(RetryDecision, OnlyCausesThatMayMendThemselvesAreTriedAgain) {
         {FailureReason::TooBig, false},      {FailureReason::NotFound, false},
         {FailureReason::Unreadable, false},  {FailureReason::SaveFailed, false},
         {FailureReason::KeyRefused, false},  {FailureReason::QuotaUsedUp, false},
-        {FailureReason::Untrusted, false},
+        {FailureReason::Untrusted, false},   {FailureReason::NoPdf, false},
+        {FailureReason::NoFullDocument, false}, {FailureReason::PauseLimit, true},
     };
     for (const auto& [reason, again] : cases) {
         EXPECT_EQ(MayMendOnAnotherTry(reason), again) << static_cast<int>(reason);
