@@ -22,12 +22,11 @@ inline constexpr char kNotTextFile[] = "not a text file";
 // In this order: the arguments, the lines of the numbers file (standard
 // input for "-"), then moreNumbers, each of those only when it is not among
 // the numbers before it; moreKinds, when not empty, holds the kind code of
-// each of moreNumbers (a report's), which such a number keeps. Every line goes through the job input's rules (its
-// separators, white space, full-width forms and its bound of characters);
-// then it takes the form the job's service reads it in (for OPS without the
-// white space before it), before it is compared with the others. The file is read only as far as
-// the numbers taken need, one buffer at a time, so memory does not grow with the length of the
-// input.
+// each of moreNumbers (a report's), which such a number keeps. Every line goes through the job
+// input's rules (its separators, white space, full-width forms and its bound of characters); then
+// it takes the form the job's service reads it in (for OPS without the white space before it),
+// before it is compared with the others. The file is read only as far as the numbers taken need,
+// one buffer at a time, so memory does not grow with the length of the input.
 class NumberSource {
 public:
     // service must outlive the source.

@@ -49,17 +49,18 @@ void ReportScanner::EndLine() {
             const auto number = line.find("number");
             const auto outcome = line.find("outcome");
             const auto kind = line.find("kind");
-            if (number != line.end() && number->is_string() && !number->get<std::string>().empty() &&
-                outcome != line.end() && outcome->is_string() && kind != line.end() &&
-                kind->is_string() && IsKindCode(kind->get<std::string>())) {
+            if (number != line.end() && number->is_string() &&
+                !number->get<std::string>().empty() && outcome != line.end() &&
+                outcome->is_string() && kind != line.end() && kind->is_string() &&
+                IsKindCode(kind->get<std::string>())) {
                 const std::string word = outcome->get<std::string>();
                 if (word == "success" || word == "failed" || word == "cancelled" ||
                     word == "skipped") {
                     read = true;
                     ++m_list.resultLines;
-                    m_last[number->get<std::string>()] = {
-                        m_lineNumber, word == "failed" || word == "cancelled",
-                        kind->get<std::string>()};
+                    m_last[number->get<std::string>()] = {m_lineNumber,
+                                                          word == "failed" || word == "cancelled",
+                                                          kind->get<std::string>()};
                 }
             }
         }

@@ -28,8 +28,8 @@ private:
     std::size_t m_lineNumber = 0;
     RetryList m_list;
     struct Last {
-        std::size_t line;
-        bool retry;
+        std::size_t line = 0;
+        bool retry = false;
         std::string kind;
     };
     std::unordered_map<std::string, Last> m_last;

@@ -61,7 +61,7 @@ enum class RetryFileStatus { Read, Unreadable, NotResultLog };
 struct RetryFile {
     RetryFileStatus status = RetryFileStatus::Read;
     bool report = false; // a report of --report, not a dl.log
-    int error = 0; // errno when Unreadable
+    int error = 0;       // errno when Unreadable
     RetryList list;
 };
 

@@ -78,9 +78,9 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
     // Each number's line reaches dl.log as soon as the number is finished: a
     // run that is killed, or runs out of memory, loses at most the number in
     // progress.
-    RunningJob job(input, service, {&terminal, &terminal, &terminal},
-                   {pacing, terminal.DrawsStatus() ? &terminal : nullptr, &terminal, {}, true,
-                    report});
+    RunningJob job(
+        input, service, {&terminal, &terminal, &terminal},
+        {pacing, terminal.DrawsStatus() ? &terminal : nullptr, &terminal, {}, true, report});
 
     // The window does this right after starting the worker, knowing that it
     // takes effect before the worker's own updates; here the calls take

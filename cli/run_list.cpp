@@ -48,7 +48,7 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
     };
     int status = kExitAllSaved;
     bool left = true;
-    std::string refusal; // of a number that the service cannot be asked for
+    std::string refusal;      // of a number that the service cannot be asked for
     bool leftOutLast = false; // numbers were left out after the last job
     while (left && CaughtCancelSignal() == 0) {
         JobInput job = input;
@@ -69,8 +69,7 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
                 break;
             }
             job.kindCode = kindCode;
-            if (ServiceNumber read = service.ReadNumber(*number, kindCode);
-                !read.refusal.empty()) {
+            if (ServiceNumber read = service.ReadNumber(*number, kindCode); !read.refusal.empty()) {
                 refusal = std::move(read.refusal);
                 break;
             }
@@ -78,9 +77,9 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
                 const std::string note = *number + " Already saved.";
                 terminal.ShowNote(note);
                 if (settings.report != nullptr) {
-                    settings.report->AddNumber(SkippedNumberRecord(
-                        *number, kindCode, input.saveFolder,
-                        SavedFilePath(job, *number, service), service, note));
+                    settings.report->AddNumber(
+                        SkippedNumberRecord(*number, kindCode, input.saveFolder,
+                                            SavedFilePath(job, *number, service), service, note));
                     leftOutLast = true;
                 }
                 continue;

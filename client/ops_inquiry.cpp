@@ -214,9 +214,9 @@ OpsInquiryChoice ChooseFullDocument(std::string_view answer, const OpsNumber& nu
             unusable = true;
             continue;
         }
-        candidates.push_back({{std::string(link), std::string(segments[4]), *pages,
-                               SectionsOf(sections, *pages)},
-                              *rank});
+        candidates.push_back(
+            {{std::string(link), std::string(segments[4]), *pages, SectionsOf(sections, *pages)},
+             *rank});
     }
     if (candidates.empty()) {
         return {unusable ? Outcome::Unreadable : Outcome::NoFullDocument, {}, std::nullopt};

@@ -28,7 +28,7 @@ inline constexpr std::size_t kMaxOpsSections = 64;
 
 // A section of a whole document as the inquiry names it.
 struct OpsSection {
-    std::string name; // "ABSTRACT", "CLAIMS", ... as OPS writes it
+    std::string name;  // "ABSTRACT", "CLAIMS", ... as OPS writes it
     int startPage = 0; // 1 .. the document's pages
     bool operator==(const OpsSection&) const = default;
 };

@@ -41,6 +41,7 @@ std::vector<PdfOutlineEntry> OpsOutline(const std::vector<OpsSection>& sections)
         return a.startPage < b.startPage;
     });
     std::vector<PdfOutlineEntry> outline;
+    outline.reserve(ordered.size());
     for (const OpsSection& section : ordered) {
         outline.push_back(
             {OpsSectionTitle(section.name), static_cast<std::size_t>(section.startPage - 1)});

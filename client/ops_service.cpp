@@ -6,11 +6,11 @@
 #include "client/ops_numbers.h"
 #include "client/ops_outline.h"
 #include "client/ops_pages.h"
+#include "data/kinds.h"
 #include "engine/job/job.h"
 #include "engine/job/job_threads.h"
 #include "engine/job/progress_positions.h"
 #include "files/part_file.h"
-#include "data/kinds.h"
 #include "files/pdf_join.h"
 #include "settings.h"
 
@@ -164,8 +164,7 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
 }
 
 bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const std::string& path,
-                              const PdfDocumentInfo& info,
-                              OpsSession::Clock::time_point deadline) {
+                              const PdfDocumentInfo& info, OpsSession::Clock::time_point deadline) {
     DownloadJob& job = *g_pJob;
     PartFile file;
     if (!file.Open(JobFilePlace(job, path))) {

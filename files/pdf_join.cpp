@@ -88,9 +88,8 @@ void AddOutline(QPDF& joined, const std::vector<PdfOutlineEntry>& entries) {
         QPDFObjectHandle item = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
         item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(entry.title));
         item.replaceKey("/Parent", outlines);
-        item.replaceKey("/Dest",
-                        QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                            pages[entry.page], QPDFObjectHandle::newName("/Fit")}));
+        item.replaceKey("/Dest", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                                     pages[entry.page], QPDFObjectHandle::newName("/Fit")}));
         if (!items.empty()) {
             item.replaceKey("/Prev", items.back());
             items.back().replaceKey("/Next", item);
@@ -102,7 +101,8 @@ void AddOutline(QPDF& joined, const std::vector<PdfOutlineEntry>& entries) {
     }
     outlines.replaceKey("/First", items.front());
     outlines.replaceKey("/Last", items.back());
-    outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(items.size())));
+    outlines.replaceKey("/Count",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(items.size())));
     QPDFObjectHandle root = joined.getRoot();
     root.replaceKey("/Outlines", outlines);
     root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
@@ -220,7 +220,7 @@ std::string PdfDate(std::time_t when) {
     const std::size_t length = std::strftime(stamp, sizeof stamp, "D:%Y%m%d%H%M%S", &local);
     // No zone is a day or more away from UTC.
     const long offset = local.tm_gmtoff / 60;
-    const int minutes = static_cast<int>((offset < 0 ? -offset : offset) % (24 * 60));
+    const int minutes = static_cast<int>((offset < 0 ? -offset : offset) % (24L * 60));
     char zone[32];
     std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', minutes / 60,
                   minutes % 60);

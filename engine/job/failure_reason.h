@@ -6,23 +6,23 @@
 
 enum class FailureReason {
     None,
-    Cancelled,    // the user asked to stop
-    NoConnection, // refused, cut short, nothing received, a redirect elsewhere
-    ServerStatus, // the server said it is busy or failing (5xx, 408, 429)
-    ProxyLogin,   // the proxy wants a login (407)
-    PageCheck,    // the service's error or notice page
-    NotPdf,       // something other than a whole PDF in place of the document
-    TooBig,       // a page or document over its bound
-    TooSlow,      // a stall, a drip under the speed floor, a deadline passed
-    NotFound,     // the service names no document for the number
-    NoPdf,        // the first service has the document but no PDF of it
+    Cancelled,      // the user asked to stop
+    NoConnection,   // refused, cut short, nothing received, a redirect elsewhere
+    ServerStatus,   // the server said it is busy or failing (5xx, 408, 429)
+    ProxyLogin,     // the proxy wants a login (407)
+    PageCheck,      // the service's error or notice page
+    NotPdf,         // something other than a whole PDF in place of the document
+    TooBig,         // a page or document over its bound
+    TooSlow,        // a stall, a drip under the speed floor, a deadline passed
+    NotFound,       // the service names no document for the number
+    NoPdf,          // the first service has the document but no PDF of it
     NoFullDocument, // the EPO holds no whole document of the number
-    PauseLimit,   // still refused after as many pauses as a request may have
-    Unreadable,   // a page lacks a value that the next request needs
-    SaveFailed,   // the save folder could not take the file
-    KeyRefused,   // the service refused the user's key or secret
-    QuotaUsedUp,  // the service's fair-use quota lets no further request through
-    Untrusted,    // the server's certificate could not be verified
+    PauseLimit,     // still refused after as many pauses as a request may have
+    Unreadable,     // a page lacks a value that the next request needs
+    SaveFailed,     // the save folder could not take the file
+    KeyRefused,     // the service refused the user's key or secret
+    QuotaUsedUp,    // the service's fair-use quota lets no further request through
+    Untrusted,      // the server's certificate could not be verified
 };
 
 // Whether another try of the same number may get past this cause: the

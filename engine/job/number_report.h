@@ -18,8 +18,8 @@ struct NumberRecord {
     std::string kind;    // the job's kind code
     NumberOutcome outcome = NumberOutcome::Success;
     FailureReason reason = FailureReason::None; // Failed, Cancelled
-    std::string message; // what the user was told of it; empty: nothing
-    std::string file;    // the saved file, relative to the save folder; empty: none
+    std::string message;                        // what the user was told of it; empty: nothing
+    std::string file;                   // the saved file, relative to the save folder; empty: none
     std::optional<std::uint64_t> bytes; // of that file
     std::string sha256;                 // of that file
     int pages = 0;                      // of that document; 0: not known

@@ -40,7 +40,7 @@ std::string FormatIsoTime(std::time_t when) {
     const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
     // No zone is a day or more away from UTC.
     const long offset = local.tm_gmtoff / 60;
-    const int minutes = static_cast<int>((offset < 0 ? -offset : offset) % (24 * 60));
+    const int minutes = static_cast<int>((offset < 0 ? -offset : offset) % (24L * 60));
     char zone[32];
     std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60,
                   minutes % 60);
@@ -55,10 +55,10 @@ std::string FormatNumberRecord(const NumberRecord& record) {
     line["service"] = record.service;
     line["kind"] = record.kind;
     line["outcome"] = OutcomeWord(record.outcome);
-    line["reason"] = record.outcome == NumberOutcome::Failed ||
-                             record.outcome == NumberOutcome::Cancelled
-                         ? (reason != nullptr ? Json(reason) : Json(nullptr))
-                         : Json(nullptr);
+    line["reason"] =
+        record.outcome == NumberOutcome::Failed || record.outcome == NumberOutcome::Cancelled
+            ? (reason != nullptr ? Json(reason) : Json(nullptr))
+            : Json(nullptr);
     line["message"] = TextOrNull(record.message);
     line["file"] = TextOrNull(record.file);
     line["bytes"] = record.bytes ? Json(*record.bytes) : Json(nullptr);

@@ -30,8 +30,8 @@ struct JobExtras {
     JobPacing* pacing = nullptr;
     TransferObserver* transferObserver = nullptr;
     JobNotes* notes = nullptr;
-    std::vector<int> numberLines; // m_arrNumberLines
-    bool logEachLine = false;     // m_bLogEachLine
+    std::vector<int> numberLines;   // m_arrNumberLines
+    bool logEachLine = false;       // m_bLogEachLine
     NumberReport* report = nullptr; // m_pReport
 };
 

@@ -20,8 +20,8 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -960,7 +960,11 @@ TEST_F(OpsCliTest, AMergedDocumentNamesItselfAndOutlinesItsSections) {
           {"Description", 1},
           {"Drawings", 2},
           {"Search report", 2}}},
-        {"2099-000004", "A", "A_2099-000004.pdf", "JP2099000004A", "Published patent application",
+        {"2099-000004",
+         "A",
+         "A_2099-000004.pdf",
+         "JP2099000004A",
+         "Published patent application",
          {}},
         {"2099-000005",
          "A",
@@ -974,14 +978,22 @@ TEST_F(OpsCliTest, AMergedDocumentNamesItselfAndOutlinesItsSections) {
           {"Amendments", 3},
           {"Drawings", 4},
           {"Search report", 4}}},
-        {"3000001", "U", "U_3000001.pdf", "JP3000001U", "Published utility model application",
+        {"3000001",
+         "U",
+         "U_3000001.pdf",
+         "JP3000001U",
+         "Published utility model application",
          {{"Abstract", 0},
           {"Bibliography", 0},
           {"Claims", 0},
           {"Description", 0},
           {"Drawings", 0},
           {"Search report", 0}}},
-        {"EP1000000B1", "A", "EP1000000B1.pdf", "EP1000000B1", "",
+        {"EP1000000B1",
+         "A",
+         "EP1000000B1.pdf",
+         "EP1000000B1",
+         "",
          {{"Abstract", 0},
           {"Bibliography", 0},
           {"Claims", 1},
@@ -997,8 +1009,7 @@ TEST_F(OpsCliTest, AMergedDocumentNamesItselfAndOutlinesItsSections) {
         const CliResult result = RunCli(setup);
         const std::time_t after = std::time(nullptr);
         ASSERT_EQ(result.exitStatus, 0) << row.number << ": " << result.err;
-        const std::optional<PdfSelfDescription> read =
-            ReadPdfSelfDescription(m_box.File(row.file));
+        const std::optional<PdfSelfDescription> read = ReadPdfSelfDescription(m_box.File(row.file));
         ASSERT_TRUE(read) << row.number;
         EXPECT_EQ(read->outline, row.outline) << row.number;
         EXPECT_EQ(read->showsOutline, !row.outline.empty()) << row.number;

@@ -38,9 +38,9 @@ enum class Service { Ipdl, Ops };
 // What the test does around the job.
 enum class Around {
     Nothing,
-    SavedBefore,      // the number's file is saved by a job before, and the row's job has -n
-    FolderAtItsName,  // a folder stands at the name of the number's file
-    CancelWhenFirst,  // SIGINT once the first number's line is in the report
+    SavedBefore,     // the number's file is saved by a job before, and the row's job has -n
+    FolderAtItsName, // a folder stands at the name of the number's file
+    CancelWhenFirst, // SIGINT once the first number's line is in the report
 };
 
 struct ReportRow {
@@ -94,7 +94,10 @@ const ReportRow kRows[] = {
      .number = "X-MISSING",
      .asked = "X-MISSING",
      .reason = "not-found"},
-    {.name = "NoPdf", .service = Service::Ipdl, .number = "X-NO-PI", .asked = "X-NO-PI",
+    {.name = "NoPdf",
+     .service = Service::Ipdl,
+     .number = "X-NO-PI",
+     .asked = "X-NO-PI",
      .reason = "no-pdf"},
     {.name = "Network",
      .service = Service::Ipdl,
@@ -270,9 +273,9 @@ TEST_P(ReportRowTest, EachNumbersLineSaysWhatHappenedToIt) {
     const std::vector<Json> lines = ReportLines(Sandbox::ReadFile(report));
     ASSERT_EQ(lines.size(), 2u);
     const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
-    const std::vector<std::string> keys{"number", "asked",  "service", "kind",  "outcome",
-                                        "reason", "message", "file",   "bytes", "pages",
-                                        "sha256", "tries",  "started", "ended"};
+    const std::vector<std::string> keys{"number", "asked",   "service", "kind",  "outcome",
+                                        "reason", "message", "file",    "bytes", "pages",
+                                        "sha256", "tries",   "started", "ended"};
     const Json* own = nullptr;
     const Json* first = nullptr;
     for (const Json& line : lines) {
@@ -343,26 +346,25 @@ TEST_F(ReportTest, AReportThatCannotBeWrittenIsToldAsDlLogIs) {
 // command line takes the job's kind.
 TEST_F(ReportTest, RetryFailedTakesAReportWithItsKinds) {
     const std::string report = Box().File("old.jsonl");
-    const std::string line = R"({"number":"NUMBER","asked":null,"service":"ipdl","kind":"KIND",)"
-                             R"("outcome":"OUTCOME","reason":null,"message":null,"file":null,)"
-                             R"("bytes":null,"pages":null,"sha256":null,"tries":1,)"
-                             R"("started":"2026-12-31T10:00:00+09:00","ended":"2026-12-31T10:00:01+09:00"})";
-    auto Line = [&](const std::string& number, const std::string& kind, const std::string& outcome) {
+    const std::string line =
+        R"({"number":"NUMBER","asked":null,"service":"ipdl","kind":"KIND",)"
+        R"("outcome":"OUTCOME","reason":null,"message":null,"file":null,)"
+        R"("bytes":null,"pages":null,"sha256":null,"tries":1,)"
+        R"("started":"2026-12-31T10:00:00+09:00","ended":"2026-12-31T10:00:01+09:00"})";
+    auto Line = [&](const std::string& number, const std::string& kind,
+                    const std::string& outcome) {
         std::string text = line;
         text.replace(text.find("NUMBER"), 6, number);
         text.replace(text.find("KIND"), 4, kind);
         text.replace(text.find("OUTCOME"), 7, outcome);
         return text + "\n";
     };
-    Sandbox::WriteFile(report, Line("2000-000001", "A", "failed") +
-                                   Line("3000001", "U", "failed") +
-                                   Line("3000002", "U", "cancelled") +
-                                   Line("2000-000002", "A", "failed") +
-                                   Line("2000-000002", "A", "success") +
-                                   Line("2500001", "B", "failed") + "not json\n" +
-                                   Line("2000-000003", "Y", "failed"));
-    const CliResult result =
-        RunCli(JobSetup({"-t", "C", "--retry-failed", report, "2000-000003"}));
+    Sandbox::WriteFile(report,
+                       Line("2000-000001", "A", "failed") + Line("3000001", "U", "failed") +
+                           Line("3000002", "U", "cancelled") + Line("2000-000002", "A", "failed") +
+                           Line("2000-000002", "A", "success") + Line("2500001", "B", "failed") +
+                           "not json\n" + Line("2000-000003", "Y", "failed"));
+    const CliResult result = RunCli(JobSetup({"-t", "C", "--retry-failed", report, "2000-000003"}));
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.err.find("option '--retry-failed': " + report +
                               " line 7 is not a report line; ignored"),
@@ -378,10 +380,8 @@ TEST_F(ReportTest, RetryFailedTakesAReportWithItsKinds) {
               (Texts{"2000-000003 Success", "2000-000001 Success", "3000001 Success",
                      "3000002 Success", "2500001 Success"}));
     const std::pair<const char*, const char*> kSearches[] = {
-        {"N1001=C&N2001=2000-000003&", "C"},
-        {"N1001=A&N2001=2000-000001&", "A"},
-        {"N1001=U&N2001=3000001&", "U"},
-        {"N1001=U&N2001=3000002&", "U"},
+        {"N1001=C&N2001=2000-000003&", "C"}, {"N1001=A&N2001=2000-000001&", "A"},
+        {"N1001=U&N2001=3000001&", "U"},     {"N1001=U&N2001=3000002&", "U"},
         {"N1001=B&N2001=2500001&", "B"},
     };
     for (const auto& [search, kind] : kSearches) {

@@ -179,8 +179,7 @@ TEST(OpsInquiry, TheSectionsOfTheWholeDocument) {
     const OpsInquiryChoice fixture =
         ChooseFullDocument(Fixture("inquiry_jp_a.xml"), Number("2000-123456"));
     ASSERT_EQ(fixture.outcome, Outcome::Found);
-    EXPECT_EQ(fixture.document.sections,
-              (std::vector<OpsSection>{{"ABSTRACT", 1}, {"CLAIMS", 2}}));
+    EXPECT_EQ(fixture.document.sections, (std::vector<OpsSection>{{"ABSTRACT", 1}, {"CLAIMS", 2}}));
 
     const std::string own = "published-data/images/JP/2000123456/A/";
     auto section = [](const std::string& name, const std::string& start) {
@@ -190,19 +189,16 @@ TEST(OpsInquiry, TheSectionsOfTheWholeDocument) {
     full.insert(full.rfind("</ops:document-instance>"),
                 section("CLAIMS", "5") + section("ABSTRACT", "1") + section("DESCRIPTION", "2") +
                     section("AMENDED_CLAIMS", "5") + section("SEARCH_REPORT", "7") +
-                    section("DRAWINGS", "0") + section("BIBLIOGRAPHY", "x") +
-                    section("A B", "3") + section("", "3") + section("DRAWINGS", "6") +
+                    section("DRAWINGS", "0") + section("BIBLIOGRAPHY", "x") + section("A B", "3") +
+                    section("", "3") + section("DRAWINGS", "6") +
                     "<other:document-section xmlns:other=\"urn:x\" name=\"X\" start-page=\"1\"/>");
     std::string drawing = Instance("Drawing", own + "thumbnail", "2");
     drawing.insert(drawing.rfind("</ops:document-instance>"), section("DRAWINGS", "1"));
     const OpsInquiryChoice choice =
         ChooseFullDocument(Inquiry({drawing, full}), Number("2000-123456"));
     ASSERT_EQ(choice.outcome, Outcome::Found);
-    const std::vector<OpsSection> expected{{"CLAIMS", 5},
-                                           {"ABSTRACT", 1},
-                                           {"DESCRIPTION", 2},
-                                           {"AMENDED_CLAIMS", 5},
-                                           {"DRAWINGS", 6}};
+    const std::vector<OpsSection> expected{
+        {"CLAIMS", 5}, {"ABSTRACT", 1}, {"DESCRIPTION", 2}, {"AMENDED_CLAIMS", 5}, {"DRAWINGS", 6}};
     EXPECT_EQ(choice.document.sections, expected);
 
     const std::vector<PdfOutlineEntry> outline = OpsOutline(choice.document.sections);
@@ -211,10 +207,10 @@ TEST(OpsInquiry, TheSectionsOfTheWholeDocument) {
         shown.emplace_back(entry.title, entry.page);
     }
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::size_t>>{{"Abstract", 0},
-                                                                      {"Description", 1},
-                                                                      {"Claims", 4},
-                                                                      {"Amended_claims", 4},
-                                                                      {"Drawings", 5}}));
+                                                                       {"Description", 1},
+                                                                       {"Claims", 4},
+                                                                       {"Amended_claims", 4},
+                                                                       {"Drawings", 5}}));
 
     // Many sections: the first kMaxOpsSections are read.
     std::string crowded = Instance("FullDocument", own + "fullimage", "3");
@@ -230,10 +226,14 @@ TEST(OpsInquiry, TheSectionsOfTheWholeDocument) {
 
 TEST(OpsOutline, EnglishTitles) {
     const std::pair<const char*, const char*> kTitles[] = {
-        {"ABSTRACT", "Abstract"},       {"BIBLIOGRAPHY", "Bibliography"},
-        {"DESCRIPTION", "Description"}, {"CLAIMS", "Claims"},
-        {"DRAWINGS", "Drawings"},       {"SEARCH_REPORT", "Search report"},
-        {"AMENDMENTS", "Amendments"},   {"amended_claims", "Amended_claims"},
+        {"ABSTRACT", "Abstract"},
+        {"BIBLIOGRAPHY", "Bibliography"},
+        {"DESCRIPTION", "Description"},
+        {"CLAIMS", "Claims"},
+        {"DRAWINGS", "Drawings"},
+        {"SEARCH_REPORT", "Search report"},
+        {"AMENDMENTS", "Amendments"},
+        {"amended_claims", "Amended_claims"},
         {"X", "X"},
     };
     for (const auto& [name, title] : kTitles) {

@@ -76,12 +76,13 @@ TEST(ReportFile, ARecordsLine) {
     saved1.bytes = 2464;
     saved1.pages = 3;
     saved1.sha256 = "d2970a5e";
-    EXPECT_EQ(FormatNumberRecord(failed),
-              "{\"number\":\"X-\xef\xbf\xbd\",\"asked\":\"JPX\",\"service\":\"ops\",\"kind\":\"A\","
-              "\"outcome\":\"failed\",\"reason\":\"pause-limit\","
-              "\"message\":\"X-\xef\xbf\xbd Server Error, please try later.\",\"file\":null,"
-              "\"bytes\":null,\"pages\":null,\"sha256\":null,\"tries\":3,"
-              "\"started\":\"2026-12-31T21:00:00+09:00\",\"ended\":\"2026-12-31T21:00:01+09:00\"}\n");
+    EXPECT_EQ(
+        FormatNumberRecord(failed),
+        "{\"number\":\"X-\xef\xbf\xbd\",\"asked\":\"JPX\",\"service\":\"ops\",\"kind\":\"A\","
+        "\"outcome\":\"failed\",\"reason\":\"pause-limit\","
+        "\"message\":\"X-\xef\xbf\xbd Server Error, please try later.\",\"file\":null,"
+        "\"bytes\":null,\"pages\":null,\"sha256\":null,\"tries\":3,"
+        "\"started\":\"2026-12-31T21:00:00+09:00\",\"ended\":\"2026-12-31T21:00:01+09:00\"}\n");
     EXPECT_EQ(FormatNumberRecord(saved1),
               "{\"number\":\"2000-123456\",\"asked\":null,\"service\":\"ipdl\",\"kind\":\"A\","
               "\"outcome\":\"success\",\"reason\":null,\"message\":null,"

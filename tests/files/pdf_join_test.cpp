@@ -228,9 +228,12 @@ TEST_F(PdfJoin, TheDocumentSaysWhatItIsAndWhereItsSectionsStart) {
          {{"Abstract", 0}, {"Description", 1}, {"Claims", 2}, {"Drawings", 3}},
          {{"Abstract", 0}, {"Description", 1}, {"Claims", 2}, {"Drawings", 3}}},
         {"no sections", {}, {}},
-        {"a section past the last page", {{"Abstract", 0}, {"Search report", 4}},
+        {"a section past the last page",
+         {{"Abstract", 0}, {"Search report", 4}},
          {{"Abstract", 0}}},
-        {"a title beyond ASCII", {{"Amendments \xe2\x80\x94 1", 3}}, {{"Amendments \xe2\x80\x94 1", 3}}},
+        {"a title beyond ASCII",
+         {{"Amendments \xe2\x80\x94 1", 3}},
+         {{"Amendments \xe2\x80\x94 1", 3}}},
     };
     const std::time_t created = 1798700000;
     for (const auto& [what, outline, shown] : kCases) {
@@ -257,7 +260,8 @@ TEST_F(PdfJoin, TheDocumentSaysWhatItIsAndWhereItsSectionsStart) {
         const auto contents = PdfPageContentBytes(Sandbox::ReadFile(out));
         ASSERT_TRUE(contents) << what;
         for (std::size_t page = 0; page < pages.size(); ++page) {
-            EXPECT_EQ((*contents)[page], PdfPageContentBytes(Sandbox::ReadFile(pages[page]))->front())
+            EXPECT_EQ((*contents)[page],
+                      PdfPageContentBytes(Sandbox::ReadFile(pages[page]))->front())
                 << what << " page " << page + 1;
         }
     }

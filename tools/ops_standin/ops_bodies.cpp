@@ -22,12 +22,9 @@ std::string Sections(int pages, OpsStandinSections which) {
     const int description = std::min(2, pages);
     const int claims = std::max(description, pages - 1);
     std::vector<std::pair<const char*, int>> sections{
-        {"ABSTRACT", 1},
-        {"BIBLIOGRAPHY", 1},
-        {"CLAIMS", claims},
-        {"DESCRIPTION", description},
-        {"DRAWINGS", pages},
-        {"SEARCH_REPORT", pages},
+        {"ABSTRACT", 1},     {"BIBLIOGRAPHY", 1},
+        {"CLAIMS", claims},  {"DESCRIPTION", description},
+        {"DRAWINGS", pages}, {"SEARCH_REPORT", pages},
     };
     if (which == OpsStandinSections::WithUnknown) {
         sections.insert(sections.begin() + 3, {"AMENDMENTS", std::max(claims, pages - 1)});

@@ -20,7 +20,7 @@ struct OpsStandinInstance {
     std::string desc; // FullDocument, Drawing, FirstPageClipping, JapaneseAbstract
     std::string link; // "published-data/images/JP/2000123456/A/fullimage"
     int pages = 1;
-    bool tiffOnly = false; // offers application/tiff but no PDF
+    bool tiffOnly = false;                                   // offers application/tiff but no PDF
     OpsStandinSections sections = OpsStandinSections::Usual; // a FullDocument's
 };
 
