@@ -13,22 +13,28 @@
 #include <memory>
 #include <optional>
 
-bool IsAlreadySaved(const JobInput& input, const std::string& number,
-                    const DocumentService& service) {
+namespace {
+
+// A record of the number as a job of input would hold it, for the service's
+// questions about its file.
+DownloadJob Probe(const JobInput& input, const std::string& number) {
     DownloadJob probe;
     probe.m_strKindCode = input.kindCode;
     probe.m_strNumber = number;
     probe.m_strSaveFolder = input.saveFolder;
-    return service.IsSaved(probe);
+    return probe;
+}
+
+} // namespace
+
+bool IsAlreadySaved(const JobInput& input, const std::string& number,
+                    const DocumentService& service) {
+    return service.IsSaved(Probe(input, number));
 }
 
 std::string SavedFilePath(const JobInput& input, const std::string& number,
                           const DocumentService& service) {
-    DownloadJob probe;
-    probe.m_strKindCode = input.kindCode;
-    probe.m_strNumber = number;
-    probe.m_strSaveFolder = input.saveFolder;
-    return service.FilePath(probe);
+    return service.FilePath(Probe(input, number));
 }
 
 int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& service,
