@@ -14,6 +14,7 @@
 #include "client/trace.h"
 #include "engine/job/document_service.h"
 #include "engine/runner/engine_start.h"
+#include "engine/runner/report_file.h"
 #include "files/standard_streams.h"
 
 #include <unistd.h>
@@ -46,9 +47,10 @@ int WithOutputChecked(int status, int error) {
     return WorseExitStatus(status, kExitOutputFailed);
 }
 
-// The numbers that the dl.log named by --retry-failed did not save, or
-// nothing when it cannot be used (said on standard error).
-std::optional<std::vector<std::string>> RetryNumbers(const std::string& path) {
+// The numbers that the dl.log or report named by --retry-failed did not
+// save (with a report's kinds), or nothing when it cannot be used (said on
+// standard error).
+std::optional<RetryList> RetryNumbers(const std::string& path) {
     const RetryFile file = ReadRetryFile(path);
     switch (file.status) {
     case RetryFileStatus::Unreadable:
@@ -56,17 +58,19 @@ std::optional<std::vector<std::string>> RetryNumbers(const std::string& path) {
                           ": " + std::strerror(file.error) + "\n");
         return std::nullopt;
     case RetryFileStatus::NotResultLog:
-        Print(stderr,
-              std::string(kProgram) + "option '--retry-failed': " + path + " is not a dl.log\n");
+        Print(stderr, std::string(kProgram) + "option '--retry-failed': " + path +
+                          (file.report ? " is not a report\n" : " is not a dl.log\n"));
         return std::nullopt;
     case RetryFileStatus::Read:
         break;
     }
     for (const std::size_t line : file.list.malformedLines) {
         Print(stderr, std::string(kProgram) + "option '--retry-failed': " + path + " line " +
-                          std::to_string(line) + " is not a result line; ignored\n");
+                          std::to_string(line) +
+                          (file.report ? " is not a report line; ignored\n"
+                                       : " is not a result line; ignored\n"));
     }
-    return file.list.numbers;
+    return file.list;
 }
 
 } // namespace
@@ -94,13 +98,13 @@ int main(int argc, char** argv) {
         return WithOutputChecked(0, Print(stdout, KindListText()));
     }
 
-    std::vector<std::string> retryNumbers;
+    RetryList retry;
     if (options.retryFailedFile) {
-        std::optional<std::vector<std::string>> numbers = RetryNumbers(*options.retryFailedFile);
+        std::optional<RetryList> numbers = RetryNumbers(*options.retryFailedFile);
         if (!numbers) {
             return kExitRefused;
         }
-        retryNumbers = std::move(*numbers);
+        retry = std::move(*numbers);
     }
 
     // Chosen once, and kept for the whole run: with OPS one token and one
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
     }
     DocumentService& service = *chosen.service;
 
-    NumberSource numbers(options, service, retryNumbers);
+    NumberSource numbers(options, service, retry.numbers, retry.kinds);
     const CheckedInput checked = CheckJobInput(options, numbers);
     // Nothing failed last time and nothing else was asked for: all is done.
     if (!checked.input && options.retryFailedFile && checked.refusal == kMsgNoNumbers) {
@@ -139,6 +143,10 @@ int main(int argc, char** argv) {
     settings.pacing.tries = options.tries;
     settings.pacing.retryWait = options.retryWait;
     settings.pacing.wait = options.wait;
+    std::optional<ReportFile> report;
+    if (options.reportFile) {
+        settings.report = &report.emplace(*options.reportFile);
+    }
     const int status = RunNumberList(*checked.input, numbers, service, settings, terminal);
     return WithOutputChecked(status, terminal.OutputError());
 }

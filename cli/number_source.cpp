@@ -1,5 +1,6 @@
 #include "cli/number_source.h"
 
+#include "data/kinds.h"
 #include "engine/job/cited_number.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
@@ -50,15 +51,27 @@ std::optional<std::string> NumberOf(std::string_view text, const DocumentService
 } // namespace
 
 NumberSource::NumberSource(const CliOptions& options, const DocumentService& service,
-                           const std::vector<std::string>& moreNumbers)
-    : m_service(service), m_kindRow(options.kindRow), m_arguments(options.numbers),
+                           const std::vector<std::string>& moreNumbers,
+                           const std::vector<std::string>& moreKinds)
+    : m_service(service), m_kindRow(options.kindRow),
+      m_kindCode(g_strKindCodes.at(options.kindRow)), m_arguments(options.numbers),
       m_fileName(options.numbersFile) {
-    for (const std::string& text : moreNumbers) {
-        if (std::optional<std::string> number = NumberOf(text, m_service, m_kindRow)) {
+    for (std::size_t i = 0; i < moreNumbers.size(); ++i) {
+        const std::string& kind = i < moreKinds.size() ? moreKinds[i] : m_kindCode;
+        if (std::optional<std::string> number =
+                NumberOf(moreNumbers[i], m_service, KindRowOfCode(kind, m_kindRow))) {
             m_moreLeft.insert(*number);
+            if (i < moreKinds.size()) {
+                m_moreKinds.emplace(*number, kind);
+            }
             m_more.push_back(std::move(*number));
         }
     }
+}
+
+const std::string& NumberSource::KindCodeOf(const std::string& number) const {
+    const auto found = m_moreKinds.find(number);
+    return found == m_moreKinds.end() ? m_kindCode : found->second;
 }
 
 std::optional<std::string> NumberSource::Next() {
@@ -68,6 +81,8 @@ std::optional<std::string> NumberSource::Next() {
             m_ready.pop_front();
             if (m_phase != Phase::More) {
                 m_moreLeft.erase(number);
+                // Given again, it is fetched as the job's kind.
+                m_moreKinds.erase(number);
             }
             return number;
         }

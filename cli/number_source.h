@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -20,17 +21,18 @@ inline constexpr char kNotTextFile[] = "not a text file";
 
 // In this order: the arguments, the lines of the numbers file (standard
 // input for "-"), then moreNumbers, each of those only when it is not among
-// the numbers before it. Every line goes through the job input's rules (its
-// separators, white space, full-width forms and its bound of characters);
-// then it takes the form the job's service reads it in (for OPS without the
-// white space before it), before it is compared with the others. The file is read only as far as
-// the numbers taken need, one buffer at a time, so memory does not grow with the length of the
-// input.
+// the numbers before it; moreKinds, when not empty, holds the kind code of
+// each of moreNumbers (a report's), which such a number keeps. Every line goes through the job
+// input's rules (its separators, white space, full-width forms and its bound of characters); then
+// it takes the form the job's service reads it in (for OPS without the white space before it),
+// before it is compared with the others. The file is read only as far as the numbers taken need,
+// one buffer at a time, so memory does not grow with the length of the input.
 class NumberSource {
 public:
     // service must outlive the source.
     NumberSource(const CliOptions& options, const DocumentService& service,
-                 const std::vector<std::string>& moreNumbers);
+                 const std::vector<std::string>& moreNumbers,
+                 const std::vector<std::string>& moreKinds = {});
 
     // The next number; nothing at the end, when the numbers file failed
     // (Failure), or when a stop was asked for while the file gave nothing.
@@ -38,6 +40,9 @@ public:
     // "Failed to read numbers from FILE: why" once the file has failed, else
     // empty.
     const std::string& Failure() const { return m_failure; }
+    // The kind code a number that Next gave is fetched as: its own for one of
+    // moreNumbers with a kind, the job's (-t) for any other.
+    const std::string& KindCodeOf(const std::string& number) const;
 
 private:
     enum class Phase { Arguments, File, More, Done };
@@ -51,7 +56,8 @@ private:
     void Fail(const std::string& why);
 
     const DocumentService& m_service; // the numbers' service, which reads them
-    std::size_t m_kindRow;
+    std::size_t m_kindRow;    // the job's (-t)
+    std::string m_kindCode;   // its code
     Phase m_phase = Phase::Arguments;
     std::deque<std::string> m_ready; // numbers of the line at hand, not taken yet
 
@@ -69,6 +75,8 @@ private:
     std::vector<std::string> m_more;
     std::size_t m_nextMore = 0;
     std::unordered_set<std::string> m_moreLeft; // of m_more, those not met yet
+    // Of m_more, the kinds of those that have one and were not met before.
+    std::unordered_map<std::string, std::string> m_moreKinds;
 
     std::string m_failure;
 };

@@ -17,7 +17,11 @@ constexpr std::array kOptions = {
                "skip a number whose PDF in the save folder is already whole"},
     OptionSpec{0, "retry-failed", Option::RetryFailed, "FILE",
                "also take the numbers whose last line in the dl.log FILE\n"
-               "ends \" Failed\" or \" Cancelled\""},
+               "ends \" Failed\" or \" Cancelled\" (in a report of\n"
+               "--report: is failed or cancelled, each with its kind)"},
+    OptionSpec{0, "report", Option::Report, "FILE",
+               "append a JSON line for each number to FILE as it is\n"
+               "finished: its outcome, reason, file, size and SHA-256"},
     OptionSpec{0, "tries", Option::Tries, "N",
                "try a number up to N times when the network or the service\n"
                "failed it; default 1"},

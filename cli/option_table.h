@@ -18,6 +18,7 @@ enum class Option {
     Version,
     NoClobber,
     RetryFailed,
+    Report,
     Tries,
     RetryWait,
     Wait,

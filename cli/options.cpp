@@ -48,6 +48,9 @@ std::optional<OptionError> Apply(CliOptions& options, Option option, const std::
     case Option::RetryFailed:
         options.retryFailedFile = value;
         break;
+    case Option::Report:
+        options.reportFile = value;
+        break;
     case Option::Tries:
         if (const std::optional<int> tries = TriesOf(value)) {
             options.tries = *tries;

@@ -25,7 +25,8 @@ struct CliOptions {
 
     // For long lists and unattended runs; the defaults give the plain job.
     bool noClobber = false;                      // skip numbers whose PDF is already whole
-    std::optional<std::string> retryFailedFile;  // a dl.log whose failures are run again
+    std::optional<std::string> retryFailedFile;  // a dl.log or report whose failures are run again
+    std::optional<std::string> reportFile;       // a JSON line per number goes there
     int tries = 1;                               // tries of a number in all
     std::chrono::milliseconds retryWait{10'000}; // before the second try, doubling
     std::chrono::milliseconds wait{0};           // between numbers

@@ -1,5 +1,7 @@
 #include "cli/result_log_reader.h"
 
+#include "cli/report_reader.h"
+
 #include "engine/job/result_log.h"
 #include "engine/runner/job_input.h"
 #include "files/unique_fd.h"
@@ -152,6 +154,8 @@ RetryFile ReadRetryFile(const std::string& path) {
         return file;
     }
     ResultLogScanner scanner;
+    ReportScanner reportScanner;
+    bool first = true;
     std::string buffer(kReadBytes, '\0');
     while (true) {
         const ssize_t got = ::read(fd.Get(), buffer.data(), buffer.size());
@@ -166,9 +170,18 @@ RetryFile ReadRetryFile(const std::string& path) {
         if (got == 0) {
             break;
         }
-        scanner.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
+        if (first) {
+            file.report = piece.front() == '{';
+            first = false;
+        }
+        if (file.report) {
+            reportScanner.Feed(piece);
+        } else {
+            scanner.Feed(piece);
+        }
     }
-    file.list = scanner.Finish();
+    file.list = file.report ? reportScanner.Finish() : scanner.Finish();
     if (!file.list.empty && file.list.resultLines == 0) {
         file.status = RetryFileStatus::NotResultLog;
     }

@@ -1,4 +1,5 @@
-// Reading a dl.log back, to run again the numbers that were not saved.
+// Reading a dl.log, or a report of --report, back, to run again the numbers
+// that were not saved.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,9 @@ struct RetryList {
     // The numbers whose last line ends " Failed" or " Cancelled", in the
     // order of those last lines.
     std::vector<std::string> numbers;
+    // A report's: the kind code of each of numbers. A dl.log's: empty, its
+    // numbers taking the job's kind.
+    std::vector<std::string> kinds;
     // Lines (counted from 1) that are not result lines, in file order.
     std::vector<std::size_t> malformedLines;
     std::size_t resultLines = 0;
@@ -56,10 +60,13 @@ enum class RetryFileStatus { Read, Unreadable, NotResultLog };
 
 struct RetryFile {
     RetryFileStatus status = RetryFileStatus::Read;
-    int error = 0; // errno when Unreadable
+    bool report = false; // a report of --report, not a dl.log
+    int error = 0;       // errno when Unreadable
     RetryList list;
 };
 
-// Reads the dl.log at path. A file that holds bytes but no result line, or
-// that is no regular file, is not a dl.log. Never blocks on a FIFO.
+// Reads the dl.log or report at path: a report when its first byte is '{'
+// (ReportScanner), a dl.log otherwise. A file that holds bytes but no line
+// of its kind, or that is no regular file, is neither. Never blocks on a
+// FIFO.
 RetryFile ReadRetryFile(const std::string& path);

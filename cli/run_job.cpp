@@ -5,6 +5,8 @@
 #include "cli/terminal_window.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
+#include "engine/runner/job_end.h"
+#include "engine/runner/report_file.h"
 #include "engine/runner/running_job.h"
 #include "engine/runner/worker.h"
 
@@ -72,12 +74,13 @@ int WorseExitStatus(int a, int b) {
 }
 
 int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& terminal,
-           JobPacing* pacing) {
+           JobPacing* pacing, ReportFile* report) {
     // Each number's line reaches dl.log as soon as the number is finished: a
     // run that is killed, or runs out of memory, loses at most the number in
     // progress.
-    RunningJob job(input, service, {&terminal, &terminal, &terminal},
-                   {pacing, terminal.DrawsStatus() ? &terminal : nullptr, &terminal, {}, true});
+    RunningJob job(
+        input, service, {&terminal, &terminal, &terminal},
+        {pacing, terminal.DrawsStatus() ? &terminal : nullptr, &terminal, {}, true, report});
 
     // The window does this right after starting the worker, knowing that it
     // takes effect before the worker's own updates; here the calls take
@@ -94,7 +97,7 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
     job.Join();
 
     terminal.ClearStatusLine();
-    const bool written = job.WindUp([&terminal, &input](const std::string& text) {
+    bool written = job.WindUp([&terminal, &input](const std::string& text) {
         // Quiet: the end is told only when it is not the normal one.
         if (text == kMsgFinished) {
             terminal.ShowNote(text);
@@ -105,5 +108,11 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
         }
     });
 
+    // As dl.log: the lines the report lacks are tried once more, and their
+    // loss is told.
+    if (report != nullptr && !report->WriteWaitingLines()) {
+        terminal.ShowMessage(ResultLogFailedMessage(report->Path()));
+        written = false;
+    }
     return ExitStatus(job.Job(), terminal, written);
 }

@@ -5,6 +5,7 @@
 
 class DocumentService;
 class JobPacing;
+class ReportFile;
 class TerminalWindow;
 
 inline constexpr int kExitAllSaved = 0;
@@ -32,6 +33,8 @@ int WorseExitStatus(int a, int b);
 // Runs the job on a worker thread, waits for it and ends it as the window
 // does, apart from opening the save folder and from dl.log, which takes each
 // number's line as soon as the number is finished. The job's numbers must be at most
-// MAX_JOB_NUMBERS. pacing: none for the plain job. Returns the exit status.
+// MAX_JOB_NUMBERS. pacing: none for the plain job. report: none, or the
+// report that takes each number's line as dl.log does, and whose lines that
+// could not go in count as dl.log's. Returns the exit status.
 int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& terminal,
-           JobPacing* pacing = nullptr);
+           JobPacing* pacing = nullptr, ReportFile* report = nullptr);

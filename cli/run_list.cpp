@@ -3,21 +3,40 @@
 #include "cli/cancel_signals.h"
 #include "cli/run_job.h"
 #include "cli/terminal_window.h"
+#include "data/kinds.h"
 #include "engine/job/cited_number.h"
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
+#include "engine/runner/job_end.h"
+#include "engine/runner/number_records.h"
+#include "engine/runner/report_file.h"
 
 #include <deque>
 #include <memory>
 #include <optional>
 
-bool IsAlreadySaved(const JobInput& input, const std::string& number,
-                    const DocumentService& service) {
+namespace {
+
+// A record of the number as a job of input would hold it, for the service's
+// questions about its file.
+DownloadJob Probe(const JobInput& input, const std::string& number) {
     DownloadJob probe;
     probe.m_strKindCode = input.kindCode;
     probe.m_strNumber = number;
     probe.m_strSaveFolder = input.saveFolder;
-    return service.IsSaved(probe);
+    return probe;
+}
+
+} // namespace
+
+bool IsAlreadySaved(const JobInput& input, const std::string& number,
+                    const DocumentService& service) {
+    return service.IsSaved(Probe(input, number));
+}
+
+std::string SavedFilePath(const JobInput& input, const std::string& number,
+                          const DocumentService& service) {
+    return service.FilePath(Probe(input, number));
 }
 
 int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& service,
@@ -37,7 +56,8 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
     };
     int status = kExitAllSaved;
     bool left = true;
-    std::string refusal; // of a number that the service cannot be asked for
+    std::string refusal;      // of a number that the service cannot be asked for
+    bool leftOutLast = false; // numbers were left out after the last job
     while (left && CaughtCancelSignal() == 0) {
         JobInput job = input;
         job.numbers.clear();
@@ -49,13 +69,29 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
                 left = false;
                 break;
             }
-            if (ServiceNumber read = ReadJobNumber(service, *number, input.kindRow);
+            // A job has one kind: a number of a report that had another
+            // starts the next job.
+            const std::string& kindCode = more.KindCodeOf(*number);
+            if (!job.numbers.empty() && kindCode != job.kindCode) {
+                checked.push_front(std::move(*number));
+                break;
+            }
+            job.kindCode = kindCode;
+            job.kindRow = KindRowOfCode(kindCode, input.kindRow);
+            if (ServiceNumber read = ReadJobNumber(service, *number, job.kindRow);
                 !read.refusal.empty()) {
                 refusal = std::move(read.refusal);
                 break;
             }
-            if (settings.noClobber && IsAlreadySaved(input, *number, service)) {
-                terminal.ShowNote(*number + " Already saved.");
+            if (settings.noClobber && IsAlreadySaved(job, *number, service)) {
+                const std::string note = *number + " Already saved.";
+                terminal.ShowNote(note);
+                if (settings.report != nullptr) {
+                    settings.report->AddNumber(
+                        SkippedNumberRecord(*number, kindCode, input.saveFolder,
+                                            SavedFilePath(job, *number, service), service, note));
+                    leftOutLast = true;
+                }
                 continue;
             }
             job.numbers.push_back(std::move(*number));
@@ -68,11 +104,19 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
         if (job.numbers.empty() || CaughtCancelSignal() != 0) {
             break;
         }
-        const int jobStatus = RunJob(job, service, terminal, pacing.get());
+        const int jobStatus = RunJob(job, service, terminal, pacing.get(), settings.report);
+        leftOutLast = false;
         status = WorseExitStatus(status, jobStatus);
         // A quota or a refused key: every further job would be refused too.
         if (service.StopsJob() != JobStop::No) {
             break;
+        }
+    }
+    // Numbers left out after the last job, or with no job at all.
+    if (settings.report != nullptr && leftOutLast) {
+        if (!settings.report->WriteWaitingLines()) {
+            terminal.ShowMessage(ResultLogFailedMessage(settings.report->Path()));
+            status = WorseExitStatus(status, kExitResultLogFailed);
         }
     }
     if (CaughtCancelSignal() != 0) {

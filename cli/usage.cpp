@@ -18,9 +18,9 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 every number saved, 1 at least one number failed, 2 input refused,\n"
            "3 the service session could not be opened (for OPS: no access token), 4 dl.log\n"
-           "could not be written, 5 the EPO's fair-use quota stopped the job, 6 standard\n"
-           "output could not be written, 128 + the signal's number when stopped by a signal\n"
-           "(130 for SIGINT).\n";
+           "(or the --report file) could not be written, 5 the EPO's fair-use quota stopped\n"
+           "the job, 6 standard output could not be written, 128 + the signal's number when\n"
+           "stopped by a signal (130 for SIGINT).\n";
 }
 
 std::string VersionText() {

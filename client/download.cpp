@@ -34,7 +34,7 @@ bool DownloadDocument(const std::string& resultUrl) {
         return FailJob(job, FailureReason::Unreadable, job.m_strNumber + kMsgDownloadFailed);
     }
     if (values.pi.missing || values.pi.text.empty()) {
-        return FailJob(job, FailureReason::NotFound, "No PDF for " + job.m_strNumber);
+        return FailJob(job, FailureReason::NoPdf, "No PDF for " + job.m_strNumber);
     }
 
     SetJobProgressRange(job, 0, 100);

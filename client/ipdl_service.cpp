@@ -33,7 +33,12 @@ bool IpdlDocumentService::OpenSession() {
 }
 
 bool IpdlDocumentService::SaveCurrentNumber() {
+    m_last = {g_pJob->m_strNumber, {}, 0};
     const std::string resultUrl = SearchDocument();
     SetJobProgressPos(*g_pJob, kProgressSearched);
-    return !resultUrl.empty() && DownloadDocument(resultUrl);
+    if (resultUrl.empty() || !DownloadDocument(resultUrl)) {
+        return false;
+    }
+    m_last.path = PdfFilePath(*g_pJob);
+    return true;
 }

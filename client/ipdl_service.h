@@ -18,4 +18,10 @@ public:
     bool SaveCurrentNumber() override;
     // Nothing the first service answers ends a job but a cancel.
     JobStop StopsJob() const override { return JobStop::No; }
+    // The number goes out as the job holds it.
+    [[nodiscard]] AskedNumber LastNumber() const override { return m_last; }
+    [[nodiscard]] const char* ReportName() const override { return "ipdl"; }
+
+private:
+    AskedNumber m_last;
 };

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t kMaxLinkLength = 512;
+constexpr std::size_t kMaxSectionNameLength = 64;
 
 struct Candidate {
     OpsFullDocument document;
@@ -95,12 +96,34 @@ std::optional<int> KindRank(std::string_view kind, const OpsNumber& number) {
     return OpsKindFits(kind, number.kind) ? 1 : 2;
 }
 
-// An instance the answer lists, and whether it offers PDF (also when it does
-// not list its formats).
+bool IsSectionName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxSectionNameLength &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '-';
+           });
+}
+
+// An instance the answer lists, whether it offers PDF (also when it does
+// not list its formats), and the sections it names.
 struct Listed {
     pugi::xml_node instance;
     bool offersPdf = true;
+    std::vector<pugi::xml_node> sections;
 };
+
+// The sections of a document of pages pages that can be shown.
+std::vector<OpsSection> SectionsOf(const std::vector<pugi::xml_node>& listed, int pages) {
+    std::vector<OpsSection> sections;
+    for (const pugi::xml_node& section : listed) {
+        const std::string_view name = section.attribute("name").value();
+        const std::optional<int> start = PageCount(section.attribute("start-page").value());
+        if (IsSectionName(name) && start && *start <= pages) {
+            sections.push_back({std::string(name), *start});
+        }
+    }
+    return sections;
+}
 
 // The instances the answer lists at any depth, none within another, read in
 // one walk; nothing when the answer is nested deeper than any inquiry.
@@ -115,13 +138,20 @@ std::optional<std::vector<Listed>> ListedInstances(const pugi::xml_document& doc
         if (inside == 0) {
             if (element.ns == kOpsNamespace && LocalName(element.node) == "document-instance") {
                 options = ChildNamed(element.node, "document-format-options");
-                listed.push_back({element.node, !options});
+                listed.push_back({element.node, !options, {}});
                 inside = element.depth;
             }
             return true;
         }
         if (element.node == options) {
             return true;
+        }
+        if (element.depth == inside + 1 && element.ns == kOpsNamespace &&
+            LocalName(element.node) == "document-section") {
+            if (listed.back().sections.size() < kMaxOpsSections) {
+                listed.back().sections.push_back(element.node);
+            }
+            return false;
         }
         if (element.node.parent() == options && element.ns == kOpsNamespace &&
             LocalName(element.node) == "document-format" &&
@@ -153,7 +183,7 @@ OpsInquiryChoice ChooseFullDocument(std::string_view answer, const OpsNumber& nu
     std::vector<Candidate> candidates;
     std::vector<FamilyDocument> family;
     bool unusable = false; // a whole document of the number that cannot be fetched
-    for (const auto& [instance, offersPdf] : *instances) {
+    for (const auto& [instance, offersPdf, sections] : *instances) {
         if (std::string_view(instance.attribute("desc").value()) != "FullDocument" || !offersPdf) {
             continue;
         }
@@ -184,7 +214,9 @@ OpsInquiryChoice ChooseFullDocument(std::string_view answer, const OpsNumber& nu
             unusable = true;
             continue;
         }
-        candidates.push_back({{std::string(link), std::string(segments[4]), *pages}, *rank});
+        candidates.push_back(
+            {{std::string(link), std::string(segments[4]), *pages, SectionsOf(sections, *pages)},
+             *rank});
     }
     if (candidates.empty()) {
         return {unusable ? Outcome::Unreadable : Outcome::NoFullDocument, {}, std::nullopt};

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // More pages than any document has; a larger count is a broken answer.
 inline constexpr int kMaxOpsPages = 10000;
@@ -21,10 +22,25 @@ inline constexpr int kMaxOpsPages = 10000;
 // deep); an answer nested deeper is unreadable.
 inline constexpr std::size_t kMaxOpsInquiryDepth = 64;
 
+// More sections than any document lists; the rest of a longer list is
+// passed over.
+inline constexpr std::size_t kMaxOpsSections = 64;
+
+// A section of a whole document as the inquiry names it.
+struct OpsSection {
+    std::string name;  // "ABSTRACT", "CLAIMS", ... as OPS writes it
+    int startPage = 0; // 1 .. the document's pages
+    bool operator==(const OpsSection&) const = default;
+};
+
 struct OpsFullDocument {
     std::string link; // "published-data/images/JP/2000123456/A/fullimage"
     std::string kind; // the kind the link names ("A", "B2", "A0")
     int pages = 0;    // 1 .. kMaxOpsPages
+    // Its ops:document-section children in the answer's order: those with a
+    // name of letters, digits, '_' and '-' (at most 64) and a start page
+    // within the document, at most kMaxOpsSections of them.
+    std::vector<OpsSection> sections;
 };
 
 // Where the text of a cover page is: the EP A1 of a Euro-PCT application is

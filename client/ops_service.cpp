@@ -4,12 +4,17 @@
 #include "client/fetch_messages.h"
 #include "client/ops_inquiry.h"
 #include "client/ops_numbers.h"
+#include "client/ops_outline.h"
 #include "client/ops_pages.h"
+#include "data/kinds.h"
 #include "engine/job/job.h"
 #include "engine/job/job_threads.h"
 #include "engine/job/progress_positions.h"
 #include "files/part_file.h"
 #include "files/pdf_join.h"
+#include "settings.h"
+
+#include <ctime>
 
 namespace {
 
@@ -60,6 +65,23 @@ bool FailWith(DownloadJob& job, FailureReason reason, std::string message) {
     }
     job.m_nRetryAfter = std::chrono::seconds(0);
     return FailJob(job, reason, std::move(message));
+}
+
+// What the joined document says of itself: the document as OPS names it,
+// the kind the job asked for (a number typed with its own kind asked for
+// none of the list's), this program, the time of its saving, and the
+// sections the inquiry names. The same in every language.
+PdfDocumentInfo DocumentInfo(const OpsNumber& number, const OpsFullDocument& document,
+                             const std::string& kindCode) {
+    PdfDocumentInfo info;
+    info.title = number.country + number.number + document.kind;
+    if (number.seedNotation) {
+        info.subject = std::string(KindNameOfCode(kindCode));
+    }
+    info.creator = std::string(ProductTitle) + " " + ProductVersion;
+    info.created = std::time(nullptr);
+    info.outline = OpsOutline(document.sections);
+    return info;
 }
 
 } // namespace
@@ -129,9 +151,10 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
         return FailWith(job, FailureReason::NotFound,
                         number + (inquiry ? kMsgNoSuchPatent : kMsgDownloadFailed));
     case OpsAnswerKind::ServerBusy:
+        return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
     // Still paused after as many pauses as one request may have.
     case OpsAnswerKind::Paused:
-        return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
+        return FailWith(job, FailureReason::PauseLimit, number + kMsgServerError);
     default:
         if (ServerTrouble(call.answer.status)) {
             return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
@@ -141,7 +164,7 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
 }
 
 bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const std::string& path,
-                              OpsSession::Clock::time_point deadline) {
+                              const PdfDocumentInfo& info, OpsSession::Clock::time_point deadline) {
     DownloadJob& job = *g_pJob;
     PartFile file;
     if (!file.Open(JobFilePlace(job, path))) {
@@ -153,7 +176,7 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
         pagePaths,
         [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); },
         CurrentFetchLimits().maxPdfBytes,
-        [deadline] { return g_bCancelRequested || OpsSession::Clock::now() >= deadline; });
+        [deadline] { return g_bCancelRequested || OpsSession::Clock::now() >= deadline; }, info);
     switch (joined.outcome) {
     case PdfJoinResult::Outcome::Joined:
         break;
@@ -177,11 +200,14 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
 bool OpsDocumentService::SaveCurrentNumber() {
     ExpectJobWorker();
     m_stop = JobStop::No;
+    m_last = {};
     DownloadJob& job = *g_pJob;
     const OpsNumberResult number = ReadOpsNumber(job.m_strNumber, job.m_strKindCode);
     if (!number.number) {
         return FailWith(job, FailureReason::Unreadable, number.refusal);
     }
+    const std::string reference = number.number->InquiryReference();
+    m_last.asked = reference.substr(reference.find('/') + 1);
     // --max-time bounds the whole document, every page of it.
     const std::chrono::milliseconds limit = CurrentFetchLimits().documentTimeout;
     const OpsSession::Clock::time_point deadline =
@@ -202,7 +228,7 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsInquiryChoice::Outcome::Found:
         break;
     case OpsInquiryChoice::Outcome::NoFullDocument:
-        return FailWith(job, FailureReason::NotFound, job.m_strNumber + kMsgNoFullDocument);
+        return FailWith(job, FailureReason::NoFullDocument, job.m_strNumber + kMsgNoFullDocument);
     case OpsInquiryChoice::Outcome::Unreadable:
         return FailWith(job, FailureReason::Unreadable, job.m_strNumber + kMsgDownloadFailed);
     }
@@ -225,10 +251,13 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsPages::Outcome::SaveFailed:
         return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
     }
-    if (!Save(pages.Paths(), path, deadline)) {
+    if (!Save(pages.Paths(), path, DocumentInfo(*number.number, choice.document, job.m_strKindCode),
+              deadline)) {
         return false;
     }
     SetJobProgressPos(job, kProgressSaved);
+    m_last.path = path;
+    m_last.pages = choice.document.pages;
     // Saved as asked, but the file is only a cover page.
     if (choice.textElsewhere) {
         const int count = choice.textElsewhere->pages;

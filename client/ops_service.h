@@ -8,6 +8,7 @@
 
 #include "client/ops_session.h"
 #include "engine/job/document_service.h"
+#include "files/pdf_join.h"
 
 inline constexpr char kMsgNoFullDocument[] =
     " Failed to download, the EPO holds no full document for it.";
@@ -31,16 +32,22 @@ public:
     bool OpenSession() override;
     bool SaveCurrentNumber() override;
     JobStop StopsJob() const override { return m_stop; }
+    // The inquiry's reference without its form ("JP2000123456",
+    // "EP1000000.A1"), and the joined document's pages.
+    [[nodiscard]] AskedNumber LastNumber() const override { return m_last; }
+    [[nodiscard]] const char* ReportName() const override { return "ops"; }
 
 private:
     // The number fails by the call that failed it; inquiry: the call was the
     // image inquiry, where "not found" means that OPS has no such document.
     bool FailNumber(const OpsCall& call, bool inquiry);
-    // Joins the pages, read from the files at pagePaths, and saves them
-    // under path; a cancel or the deadline stops the join.
+    // Joins the pages, read from the files at pagePaths, into a document
+    // that says what info says, and saves it under path; a cancel or the
+    // deadline stops the join.
     bool Save(const std::vector<std::string>& pagePaths, const std::string& path,
-              OpsSession::Clock::time_point deadline);
+              const PdfDocumentInfo& info, OpsSession::Clock::time_point deadline);
 
     OpsSession m_session;
     JobStop m_stop = JobStop::No;
+    AskedNumber m_last;
 };

@@ -39,3 +39,29 @@ inline constexpr std::array<std::string_view, KIND_COUNT> g_strKindWords{
     "特開", "特公", "特許", "特表", "",     "",     "再表", "",
     "実開", "",     "実登", "実公", "実登", "実表", "",     "",
 };
+
+// The name of the first row whose code is code (the row a code chooses);
+// empty for a code that no row has.
+[[nodiscard]] constexpr std::string_view KindNameOfCode(std::string_view code) {
+    for (std::size_t row = 0; row < KIND_COUNT; ++row) {
+        if (g_strKindCodes[row] == code) {
+            return g_strKindNames[row];
+        }
+    }
+    return {};
+}
+
+// The row that stands for code: preferred when it has that code, else the
+// first row that has it (the row a code chooses); preferred for a code that
+// no row has.
+[[nodiscard]] constexpr std::size_t KindRowOfCode(std::string_view code, std::size_t preferred) {
+    if (preferred < KIND_COUNT && g_strKindCodes[preferred] == code) {
+        return preferred;
+    }
+    for (std::size_t row = 0; row < KIND_COUNT; ++row) {
+        if (g_strKindCodes[row] == code) {
+            return row;
+        }
+    }
+    return preferred;
+}

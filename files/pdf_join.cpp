@@ -9,8 +9,10 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -53,11 +55,64 @@ private:
     std::uint64_t m_written = 0;
 };
 
+// The trailer's information dictionary, from the texts that info has.
+void AddInformation(QPDF& joined, const PdfDocumentInfo& info) {
+    if (info.title.empty()) {
+        return;
+    }
+    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"/Title", &info.title}, {"/Subject", &info.subject}, {"/Creator", &info.creator}};
+    for (const auto& [key, text] : texts) {
+        if (!text->empty()) {
+            dictionary.replaceKey(key, QPDFObjectHandle::newUnicodeString(*text));
+        }
+    }
+    if (info.created != 0) {
+        dictionary.replaceKey("/CreationDate", QPDFObjectHandle::newString(PdfDate(info.created)));
+    }
+    joined.getTrailer().replaceKey("/Info", joined.makeIndirectObject(dictionary));
+}
+
+// The outline: one level of entries, each showing its page whole, and the
+// viewer asked to show it.
+void AddOutline(QPDF& joined, const std::vector<PdfOutlineEntry>& entries) {
+    const std::vector<QPDFObjectHandle> pages = joined.getAllPages();
+    QPDFObjectHandle outlines =
+        joined.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Outlines >>"));
+    std::vector<QPDFObjectHandle> items;
+    for (const PdfOutlineEntry& entry : entries) {
+        if (entry.page >= pages.size()) {
+            continue;
+        }
+        QPDFObjectHandle item = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(entry.title));
+        item.replaceKey("/Parent", outlines);
+        item.replaceKey("/Dest", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                                     pages[entry.page], QPDFObjectHandle::newName("/Fit")}));
+        if (!items.empty()) {
+            item.replaceKey("/Prev", items.back());
+            items.back().replaceKey("/Next", item);
+        }
+        items.push_back(item);
+    }
+    if (items.empty()) {
+        return;
+    }
+    outlines.replaceKey("/First", items.front());
+    outlines.replaceKey("/Last", items.back());
+    outlines.replaceKey("/Count",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(items.size())));
+    QPDFObjectHandle root = joined.getRoot();
+    root.replaceKey("/Outlines", outlines);
+    root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+}
+
 // Joins count pages, page i read into its QPDF by read(i, qpdf), on the
 // calling thread.
 template <class Read>
 PdfJoinResult JoinHere(std::size_t count, const Read& read, const PdfSink& sink,
-                       std::uint64_t maxBytes, const PdfStop& stop) {
+                       std::uint64_t maxBytes, const PdfStop& stop, const PdfDocumentInfo& info) {
     using Outcome = PdfJoinResult::Outcome;
     // The pages' objects are copied into the new document lazily, while it is
     // written: every source stays open until then.
@@ -91,14 +146,15 @@ PdfJoinResult JoinHere(std::size_t count, const Read& read, const PdfSink& sink,
             sources.push_back(std::move(source));
         }
         index = count;
+        AddInformation(*joined, info);
+        AddOutline(*joined, info.outline);
         SinkPipeline pipeline(sink, maxBytes, stop);
         QPDFWriter writer(*joined);
         writer.setOutputPipeline(&pipeline);
         // Every stream as it came: neither decoded nor compressed.
         writer.setDecodeLevel(qpdf_dl_none);
         writer.setCompressStreams(false);
-        // The same pages give the same bytes, so that a document fetched
-        // twice can be told unchanged.
+        // The same pages and information give the same bytes.
         writer.setDeterministicID(true);
         writer.write();
     } catch (const SizeExceeded&) {
@@ -116,10 +172,11 @@ PdfJoinResult JoinHere(std::size_t count, const Read& read, const PdfSink& sink,
 // The same on the join's own stack.
 template <class Read>
 PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink,
-                        std::uint64_t maxBytes, const PdfStop& stop) {
+                        std::uint64_t maxBytes, const PdfStop& stop,
+                        const PdfDocumentInfo& info = {}) {
     PdfJoinResult result;
     if (!RunOnStack(kJoinStackBytes,
-                    [&] { result = JoinHere(count, read, sink, maxBytes, stop); })) {
+                    [&] { result = JoinHere(count, read, sink, maxBytes, stop, info); })) {
         return {PdfJoinResult::Outcome::WriteFailed, 0, "no thread for the join"};
     }
     return result;
@@ -128,11 +185,12 @@ PdfJoinResult JoinPages(std::size_t count, const Read& read, const PdfSink& sink
 } // namespace
 
 PdfJoinResult JoinPdfPages(const std::vector<std::string>& pagePaths, const PdfSink& sink,
-                           std::uint64_t maxBytes, const PdfStop& stop) {
+                           std::uint64_t maxBytes, const PdfStop& stop,
+                           const PdfDocumentInfo& info) {
     return JoinPages(
         pagePaths.size(),
         [&](std::size_t index, QPDF& source) { source.processFile(pagePaths[index].c_str()); },
-        sink, maxBytes, stop);
+        sink, maxBytes, stop, info);
 }
 
 PdfJoinResult JoinPdfPageBytes(const std::vector<std::string>& pages, const PdfSink& sink,
@@ -147,7 +205,24 @@ PdfJoinResult JoinPdfPageBytes(const std::vector<std::string>& pages, const PdfS
 }
 
 PdfJoinResult JoinPdfPagesToFd(const std::vector<std::string>& pagePaths, int fd,
-                               std::uint64_t maxBytes) {
+                               std::uint64_t maxBytes, const PdfDocumentInfo& info) {
     return JoinPdfPages(
-        pagePaths, [fd](std::string_view piece) { return WriteAll(fd, piece); }, maxBytes);
+        pagePaths, [fd](std::string_view piece) { return WriteAll(fd, piece); }, maxBytes, {},
+        info);
+}
+
+std::string PdfDate(std::time_t when) {
+    std::tm local{};
+    if (::localtime_r(&when, &local) == nullptr) {
+        return {};
+    }
+    char stamp[32];
+    const std::size_t length = std::strftime(stamp, sizeof stamp, "D:%Y%m%d%H%M%S", &local);
+    // No zone is a day or more away from UTC.
+    const long offset = local.tm_gmtoff / 60;
+    const int minutes = static_cast<int>((offset < 0 ? -offset : offset) % (24L * 60));
+    char zone[32];
+    std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', minutes / 60,
+                  minutes % 60);
+    return std::string(stamp, length) + zone;
 }

@@ -26,6 +26,13 @@ struct ServiceNumber {
     std::string refusal; // not empty: the service cannot be asked for it, and why
 };
 
+// What the last SaveCurrentNumber asked the service for and saved.
+struct AskedNumber {
+    std::string asked; // the number as sent to the service; empty: none was sent
+    std::string path;  // where the document was saved; empty: nowhere
+    int pages = 0;     // the saved document's pages; 0: not known
+};
+
 class DocumentService {
 public:
     virtual ~DocumentService() = default;
@@ -56,4 +63,9 @@ public:
     // further request through, a key refused in mid-run). Stays so until the
     // next call.
     virtual JobStop StopsJob() const = 0;
+    // After SaveCurrentNumber, on the worker thread: what it asked for and
+    // saved, for a report.
+    [[nodiscard]] virtual AskedNumber LastNumber() const = 0;
+    // The service's name in a report: "ipdl" or "ops".
+    [[nodiscard]] virtual const char* ReportName() const = 0;
 };

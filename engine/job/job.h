@@ -17,6 +17,7 @@
 class DocumentService;
 class JobNotes;
 class JobPacing;
+class NumberReport;
 class TransferObserver;
 
 inline constexpr unsigned WM_USER = 0x0400;
@@ -76,6 +77,9 @@ struct DownloadJob {
     bool m_bLogEachLine = false;
     // The bytes at the start of g_strResultLog that dl.log holds already.
     std::size_t m_nLoggedBytes = 0;
+    // Takes a record of each finished number (the terminal's --report; not
+    // owned); none for the window.
+    NumberReport* m_pReport = nullptr;
     // Why the failure that m_strMessage reports happened. A number's own
     // message ("<number> Failed to download, please try again.") replaces
     // the request's text but keeps its cause, so that a further try can be

@@ -33,6 +33,7 @@ DownloadJob& FilledJob(DownloadJob& job, JobInput input, DocumentService& servic
     job.m_pNotes = extras.notes;
     job.m_arrNumberLines = std::move(extras.numberLines);
     job.m_bLogEachLine = extras.logEachLine;
+    job.m_pReport = extras.report;
     return job;
 }
 

@@ -14,6 +14,7 @@
 class DocumentService;
 class JobNotes;
 class JobPacing;
+class NumberReport;
 class TransferObserver;
 
 // Where the job reports; each may be left empty.
@@ -29,8 +30,9 @@ struct JobExtras {
     JobPacing* pacing = nullptr;
     TransferObserver* transferObserver = nullptr;
     JobNotes* notes = nullptr;
-    std::vector<int> numberLines; // m_arrNumberLines
-    bool logEachLine = false;     // m_bLogEachLine
+    std::vector<int> numberLines;   // m_arrNumberLines
+    bool logEachLine = false;       // m_bLogEachLine
+    NumberReport* report = nullptr; // m_pReport
 };
 
 class RunningJob {

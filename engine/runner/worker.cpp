@@ -4,8 +4,10 @@
 #include "engine/job/job.h"
 #include "engine/job/job_pacing.h"
 #include "engine/job/job_threads.h"
+#include "engine/job/number_report.h"
 #include "engine/job/progress_positions.h"
 #include "engine/job/result_log.h"
+#include "engine/runner/number_records.h"
 #include "engine/runner/result_log_file.h"
 
 #include <ctime>
@@ -58,11 +60,13 @@ unsigned DownloadThreadProc(DownloadJob* job) {
         job->m_nIndex = i;
         // The line shows when the number was taken up, not when it ended,
         // however many tries it takes.
-        const std::string stamp = FormatResultTime(std::time(nullptr));
+        const std::time_t started = std::time(nullptr);
+        const std::string stamp = FormatResultTime(started);
         PostJobNotify(*job, WM_JOB_PROGRESS);
 
         bool saved = false;
-        for (int tries = 1;; ++tries) {
+        int tries = 1;
+        for (;; ++tries) {
             SetJobStatus(*job, NumberStatusText(job->m_strNumber));
             saved = TryNumber(*job);
             // Without pacing (the window) a number has exactly one try, and
@@ -77,6 +81,7 @@ unsigned DownloadThreadProc(DownloadJob* job) {
 
         if (saved) {
             AddResultLine(*job, FormatResultLine(stamp, job->m_strNumber, kOutcomeSuccess));
+            ReportFinishedNumber(*job, NumberOutcome::Success, tries, started);
             job->m_bSucceeded = true;
             // Lets the last notification find the last number as the previous one.
             job->m_strPrevNumber = job->m_strNumber;
@@ -86,10 +91,12 @@ unsigned DownloadThreadProc(DownloadJob* job) {
         // meets it fails, and this is where that failure ends the job.
         if (g_bCancelRequested) {
             AddResultLine(*job, FormatResultLine(stamp, job->m_strNumber, kOutcomeCancelled));
+            ReportFinishedNumber(*job, NumberOutcome::Cancelled, tries, started);
             PostJobNotify(*job, WM_JOB_FINISHED);
             return 0;
         }
         AddResultLine(*job, FormatResultLine(stamp, job->m_strNumber, kOutcomeFailed));
+        ReportFinishedNumber(*job, NumberOutcome::Failed, tries, started);
         // As after a cancel, the job ends here and its message stays for the
         // end of the job to show; the numbers after this one get no line.
         if (StopsJob(*job)) {

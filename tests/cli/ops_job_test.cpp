@@ -19,7 +19,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -931,6 +933,101 @@ TEST_F(OpsCliTest, NoClobberSkipsWhatIsSavedWithoutARequest) {
     const CliResult all = RunCli(Setup({"-n", "2000-123456", "US4045292", "EP1000000A1"}));
     EXPECT_EQ(all.exitStatus, 0);
     EXPECT_EQ(Made(), Texts{});
+}
+
+// Every merged document names itself (the document as OPS names it, the
+// kind's English name, this program, when it was saved, in the same words
+// in every language) and leads to the sections its inquiry names, in page
+// order; one without sections has no outline.
+TEST_F(OpsCliTest, AMergedDocumentNamesItselfAndOutlinesItsSections) {
+    struct Row {
+        const char* number;
+        const char* kindCode;
+        std::string file;
+        std::string title;
+        std::string subject;
+        std::vector<PdfOutlineItem> outline;
+    };
+    const std::vector<Row> kRows{
+        {"2000-123456",
+         "A",
+         "A_2000-123456.pdf",
+         "JP2000123456A",
+         "Published patent application",
+         {{"Abstract", 0},
+          {"Bibliography", 0},
+          {"Claims", 1},
+          {"Description", 1},
+          {"Drawings", 2},
+          {"Search report", 2}}},
+        {"2099-000004",
+         "A",
+         "A_2099-000004.pdf",
+         "JP2099000004A",
+         "Published patent application",
+         {}},
+        {"2099-000005",
+         "A",
+         "A_2099-000005.pdf",
+         "JP2099000005A",
+         "Published patent application",
+         {{"Abstract", 0},
+          {"Bibliography", 0},
+          {"Description", 1},
+          {"Claims", 3},
+          {"Amendments", 3},
+          {"Drawings", 4},
+          {"Search report", 4}}},
+        {"3000001",
+         "U",
+         "U_3000001.pdf",
+         "JP3000001U",
+         "Published utility model application",
+         {{"Abstract", 0},
+          {"Bibliography", 0},
+          {"Claims", 0},
+          {"Description", 0},
+          {"Drawings", 0},
+          {"Search report", 0}}},
+        {"EP1000000B1",
+         "A",
+         "EP1000000B1.pdf",
+         "EP1000000B1",
+         "",
+         {{"Abstract", 0},
+          {"Bibliography", 0},
+          {"Claims", 1},
+          {"Description", 1},
+          {"Drawings", 1},
+          {"Search report", 1}}},
+    };
+    for (const Row& row : kRows) {
+        CliSetup setup = Setup({"-t", row.kindCode, row.number});
+        setup.environment.push_back("LANG=ja_JP.UTF-8");
+        setup.environment.push_back("TZ=JST-9");
+        const std::time_t before = std::time(nullptr);
+        const CliResult result = RunCli(setup);
+        const std::time_t after = std::time(nullptr);
+        ASSERT_EQ(result.exitStatus, 0) << row.number << ": " << result.err;
+        const std::optional<PdfSelfDescription> read = ReadPdfSelfDescription(m_box.File(row.file));
+        ASSERT_TRUE(read) << row.number;
+        EXPECT_EQ(read->outline, row.outline) << row.number;
+        EXPECT_EQ(read->showsOutline, !row.outline.empty()) << row.number;
+        EXPECT_EQ(read->info.at("Title"), row.title) << row.number;
+        EXPECT_EQ(read->info.count("Subject") > 0 ? read->info.at("Subject") : "", row.subject)
+            << row.number;
+        EXPECT_EQ(read->info.at("Creator"), "Quillmere 1.0.0.1") << row.number;
+        const std::string created = read->info.at("CreationDate");
+        ASSERT_EQ(created.size(), 23u) << created;
+        EXPECT_EQ(created.substr(16), "+09'00'") << created;
+        // Within the run, in the offset's time.
+        std::tm shown{};
+        ASSERT_TRUE(strptime(created.substr(2, 14).c_str(), "%Y%m%d%H%M%S", &shown)) << created;
+        const std::time_t when = timegm(&shown) - 9 * 3600;
+        EXPECT_GE(when, before) << created;
+        EXPECT_LE(when, after) << created;
+        EXPECT_EQ(read->info.size(), row.subject.empty() ? 3u : 4u) << row.number;
+    }
 }
 
 // The environment's proxy counts as -p does for plain http, unless no_proxy

@@ -13,14 +13,15 @@ using namespace std::chrono_literals;
 
 TEST(RetryDecision, OnlyCausesThatMayMendThemselvesAreTriedAgain) {
     const std::pair<FailureReason, bool> cases[] = {
-        {FailureReason::NoConnection, true}, {FailureReason::ServerStatus, true},
-        {FailureReason::PageCheck, true},    {FailureReason::NotPdf, true},
-        {FailureReason::TooSlow, true},      {FailureReason::None, false},
-        {FailureReason::Cancelled, false},   {FailureReason::ProxyLogin, false},
-        {FailureReason::TooBig, false},      {FailureReason::NotFound, false},
-        {FailureReason::Unreadable, false},  {FailureReason::SaveFailed, false},
-        {FailureReason::KeyRefused, false},  {FailureReason::QuotaUsedUp, false},
-        {FailureReason::Untrusted, false},
+        {FailureReason::NoConnection, true},    {FailureReason::ServerStatus, true},
+        {FailureReason::PageCheck, true},       {FailureReason::NotPdf, true},
+        {FailureReason::TooSlow, true},         {FailureReason::None, false},
+        {FailureReason::Cancelled, false},      {FailureReason::ProxyLogin, false},
+        {FailureReason::TooBig, false},         {FailureReason::NotFound, false},
+        {FailureReason::Unreadable, false},     {FailureReason::SaveFailed, false},
+        {FailureReason::KeyRefused, false},     {FailureReason::QuotaUsedUp, false},
+        {FailureReason::Untrusted, false},      {FailureReason::NoPdf, false},
+        {FailureReason::NoFullDocument, false}, {FailureReason::PauseLimit, true},
     };
     for (const auto& [reason, again] : cases) {
         EXPECT_EQ(MayMendOnAnotherTry(reason), again) << static_cast<int>(reason);

@@ -4,6 +4,7 @@
 #include "client/ops_errors.h"
 #include "client/ops_inquiry.h"
 #include "client/ops_numbers.h"
+#include "client/ops_outline.h"
 #include "client/ops_throttling.h"
 #include "client/ops_token.h"
 #include "support/sandbox.h"
@@ -167,6 +168,76 @@ TEST(OpsInquiry, ACoverPageNamesTheDocumentThatHoldsItsText) {
         ASSERT_TRUE(choice.textElsewhere) << each.name;
         EXPECT_EQ(choice.textElsewhere->document, each.text) << each.name;
         EXPECT_EQ(choice.textElsewhere->pages, each.pages) << each.name;
+    }
+}
+
+// The whole document's sections come with it, in the answer's order; a
+// section of a drawing, one past the last page, one without a usable name
+// or start page is not among them. The outline orders them by their first
+// pages and names them in English.
+TEST(OpsInquiry, TheSectionsOfTheWholeDocument) {
+    const OpsInquiryChoice fixture =
+        ChooseFullDocument(Fixture("inquiry_jp_a.xml"), Number("2000-123456"));
+    ASSERT_EQ(fixture.outcome, Outcome::Found);
+    EXPECT_EQ(fixture.document.sections, (std::vector<OpsSection>{{"ABSTRACT", 1}, {"CLAIMS", 2}}));
+
+    const std::string own = "published-data/images/JP/2000123456/A/";
+    auto section = [](const std::string& name, const std::string& start) {
+        return "<ops:document-section name=\"" + name + "\" start-page=\"" + start + "\"/>";
+    };
+    std::string full = Instance("FullDocument", own + "fullimage", "6");
+    full.insert(full.rfind("</ops:document-instance>"),
+                section("CLAIMS", "5") + section("ABSTRACT", "1") + section("DESCRIPTION", "2") +
+                    section("AMENDED_CLAIMS", "5") + section("SEARCH_REPORT", "7") +
+                    section("DRAWINGS", "0") + section("BIBLIOGRAPHY", "x") + section("A B", "3") +
+                    section("", "3") + section("DRAWINGS", "6") +
+                    "<other:document-section xmlns:other=\"urn:x\" name=\"X\" start-page=\"1\"/>");
+    std::string drawing = Instance("Drawing", own + "thumbnail", "2");
+    drawing.insert(drawing.rfind("</ops:document-instance>"), section("DRAWINGS", "1"));
+    const OpsInquiryChoice choice =
+        ChooseFullDocument(Inquiry({drawing, full}), Number("2000-123456"));
+    ASSERT_EQ(choice.outcome, Outcome::Found);
+    const std::vector<OpsSection> expected{
+        {"CLAIMS", 5}, {"ABSTRACT", 1}, {"DESCRIPTION", 2}, {"AMENDED_CLAIMS", 5}, {"DRAWINGS", 6}};
+    EXPECT_EQ(choice.document.sections, expected);
+
+    const std::vector<PdfOutlineEntry> outline = OpsOutline(choice.document.sections);
+    std::vector<std::pair<std::string, std::size_t>> shown;
+    for (const PdfOutlineEntry& entry : outline) {
+        shown.emplace_back(entry.title, entry.page);
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::size_t>>{{"Abstract", 0},
+                                                                       {"Description", 1},
+                                                                       {"Claims", 4},
+                                                                       {"Amended_claims", 4},
+                                                                       {"Drawings", 5}}));
+
+    // Many sections: the first kMaxOpsSections are read.
+    std::string crowded = Instance("FullDocument", own + "fullimage", "3");
+    std::string sections;
+    for (std::size_t i = 0; i < 1000; ++i) {
+        sections += section("S" + std::to_string(i), "1");
+    }
+    crowded.insert(crowded.rfind("</ops:document-instance>"), sections);
+    const OpsInquiryChoice many = ChooseFullDocument(Inquiry({crowded}), Number("2000-123456"));
+    ASSERT_EQ(many.outcome, Outcome::Found);
+    EXPECT_EQ(many.document.sections.size(), kMaxOpsSections);
+}
+
+TEST(OpsOutline, EnglishTitles) {
+    const std::pair<const char*, const char*> kTitles[] = {
+        {"ABSTRACT", "Abstract"},
+        {"BIBLIOGRAPHY", "Bibliography"},
+        {"DESCRIPTION", "Description"},
+        {"CLAIMS", "Claims"},
+        {"DRAWINGS", "Drawings"},
+        {"SEARCH_REPORT", "Search report"},
+        {"AMENDMENTS", "Amendments"},
+        {"amended_claims", "Amended_claims"},
+        {"X", "X"},
+    };
+    for (const auto& [name, title] : kTitles) {
+        EXPECT_EQ(OpsSectionTitle(name), title) << name;
     }
 }
 

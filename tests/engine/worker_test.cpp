@@ -294,6 +294,8 @@ public:
                FailJob(*g_pJob, FailureReason::QuotaUsedUp, g_pJob->m_strNumber + " failed");
     }
     JobStop StopsJob() const override { return m_stops ? JobStop::ServiceRefuses : JobStop::No; }
+    AskedNumber LastNumber() const override { return {}; }
+    const char* ReportName() const override { return "scripted"; }
 
     int m_sessions = 0;
     std::size_t m_asked = 0;

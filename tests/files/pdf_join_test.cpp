@@ -8,6 +8,11 @@
 
 #include <fcntl.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -206,6 +211,99 @@ TEST_F(PdfJoin, TheStopEndsTheJoinBeforeItsNextPiece) {
         EXPECT_EQ(result.outcome, PdfJoinResult::Outcome::Stopped) << stopAfter;
         EXPECT_EQ(pieces, stopAfter);
     }
+}
+
+// The joined document names itself and leads to its sections: the outline
+// as given, in its order and to its pages, and the information dictionary
+// with the texts given and nothing else; the pages' streams stay as they
+// came.
+TEST_F(PdfJoin, TheDocumentSaysWhatItIsAndWhereItsSectionsStart) {
+    struct Case {
+        const char* what;
+        std::vector<PdfOutlineEntry> outline;
+        std::vector<PdfOutlineItem> shown;
+    };
+    const std::vector<Case> kCases{
+        {"sections",
+         {{"Abstract", 0}, {"Description", 1}, {"Claims", 2}, {"Drawings", 3}},
+         {{"Abstract", 0}, {"Description", 1}, {"Claims", 2}, {"Drawings", 3}}},
+        {"no sections", {}, {}},
+        {"a section past the last page",
+         {{"Abstract", 0}, {"Search report", 4}},
+         {{"Abstract", 0}}},
+        {"a title beyond ASCII",
+         {{"Amendments \xe2\x80\x94 1", 3}},
+         {{"Amendments \xe2\x80\x94 1", 3}}},
+    };
+    const std::time_t created = 1798700000;
+    for (const auto& [what, outline, shown] : kCases) {
+        const std::vector<std::string> pages = Pages("JP2000123456", 4);
+        const std::string out = m_sandbox.File("joined.pdf");
+        const UniqueFd fd(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        ASSERT_TRUE(fd);
+        const PdfDocumentInfo info{"JP2000123456A", "Published patent application",
+                                   "Quillmere 1.0.0.1", created, outline};
+        const PdfJoinResult result = JoinPdfPagesToFd(pages, fd.Get(), kNoBound, info);
+        ASSERT_EQ(result.outcome, PdfJoinResult::Outcome::Joined) << what << ": " << result.detail;
+        const std::optional<PdfSelfDescription> read = ReadPdfSelfDescription(out);
+        ASSERT_TRUE(read) << what;
+        EXPECT_EQ(read->outline, shown) << what;
+        EXPECT_EQ(read->showsOutline, !shown.empty()) << what;
+        const std::map<std::string, std::string> expected{
+            {"Title", "JP2000123456A"},
+            {"Subject", "Published patent application"},
+            {"Creator", "Quillmere 1.0.0.1"},
+            {"CreationDate", PdfDate(created)},
+        };
+        EXPECT_EQ(read->info, expected) << what;
+        EXPECT_EQ(PdfPageTexts(out)->size(), 4u) << what;
+        const auto contents = PdfPageContentBytes(Sandbox::ReadFile(out));
+        ASSERT_TRUE(contents) << what;
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            EXPECT_EQ((*contents)[page],
+                      PdfPageContentBytes(Sandbox::ReadFile(pages[page]))->front())
+                << what << " page " << page + 1;
+        }
+    }
+}
+
+// Without a title the document has no information dictionary at all.
+TEST_F(PdfJoin, NoTitleNoInformation) {
+    const std::string out = m_sandbox.File("joined.pdf");
+    ASSERT_EQ(JoinTo(Pages("EP1000000", 2), out).outcome, PdfJoinResult::Outcome::Joined);
+    const std::optional<PdfSelfDescription> read = ReadPdfSelfDescription(out);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->info.empty());
+    EXPECT_TRUE(read->outline.empty());
+}
+
+// A PDF date in local time with the offset the time zone has then, whatever
+// the zone.
+TEST(PdfDateTest, LocalTimeWithItsOffset) {
+    struct Zone {
+        const char* tz;
+        const char* date;
+    };
+    // 2026-12-31 12:00:00 UTC
+    constexpr std::time_t kWhen = 1798718400;
+    const Zone kZones[] = {
+        {"UTC0", "D:20261231120000+00'00'"},
+        {"JST-9", "D:20261231210000+09'00'"},
+        {"<-0330>3:30", "D:20261231083000-03'30'"},
+    };
+    const char* before = std::getenv("TZ");
+    const std::string saved = before != nullptr ? before : "";
+    for (const auto& [tz, date] : kZones) {
+        setenv("TZ", tz, 1);
+        tzset();
+        EXPECT_EQ(PdfDate(kWhen), date) << tz;
+    }
+    if (before != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 } // namespace

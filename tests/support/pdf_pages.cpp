@@ -2,6 +2,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
@@ -61,6 +62,37 @@ std::optional<std::vector<std::vector<std::string>>> PdfPageContentBytes(const s
             pages.push_back(std::move(contents));
         }
         return pages;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<PdfSelfDescription> ReadPdfSelfDescription(const std::string& path) {
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(path.c_str());
+        PdfSelfDescription description;
+        std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+        QPDFOutlineDocumentHelper outlines(pdf);
+        for (QPDFOutlineObjectHelper& item : outlines.getTopLevelOutlines()) {
+            QPDFObjectHandle target = item.getDestPage();
+            std::size_t page = 0;
+            while (page < pages.size() && !(pages[page].getObjGen() == target.getObjGen())) {
+                ++page;
+            }
+            description.outline.push_back({item.getTitle(), page});
+        }
+        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+        if (info.isDictionary()) {
+            for (const std::string& key : info.getKeys()) {
+                QPDFObjectHandle value = info.getKey(key);
+                description.info[key.substr(1)] = value.isString() ? value.getUTF8Value() : "?";
+            }
+        }
+        QPDFObjectHandle mode = pdf.getRoot().getKey("/PageMode");
+        description.showsOutline = mode.isName() && mode.getName() == "/UseOutlines";
+        return description;
     } catch (const std::exception&) {
         return std::nullopt;
     }

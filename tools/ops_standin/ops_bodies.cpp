@@ -1,7 +1,6 @@
 #include "tools/ops_standin/ops_bodies.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,19 +14,23 @@ constexpr char kInquiryStyle[] =
 // The sections of a whole document, named as OPS names them, each with the
 // page it starts on: front matter on page 1, the description from page 2,
 // the claims before the drawings, the search report last.
-std::string Sections(int pages) {
+// A name no client knows comes after the claims, before the drawings.
+std::string Sections(int pages, OpsStandinSections which) {
+    if (which == OpsStandinSections::None) {
+        return {};
+    }
     const int description = std::min(2, pages);
     const int claims = std::max(description, pages - 1);
-    const std::array<std::pair<const char*, int>, 6> kSections{{
-        {"ABSTRACT", 1},
-        {"BIBLIOGRAPHY", 1},
-        {"CLAIMS", claims},
-        {"DESCRIPTION", description},
-        {"DRAWINGS", pages},
-        {"SEARCH_REPORT", pages},
-    }};
+    std::vector<std::pair<const char*, int>> sections{
+        {"ABSTRACT", 1},     {"BIBLIOGRAPHY", 1},
+        {"CLAIMS", claims},  {"DESCRIPTION", description},
+        {"DRAWINGS", pages}, {"SEARCH_REPORT", pages},
+    };
+    if (which == OpsStandinSections::WithUnknown) {
+        sections.insert(sections.begin() + 3, {"AMENDMENTS", std::max(claims, pages - 1)});
+    }
     std::string xml;
-    for (const auto& [name, start] : kSections) {
+    for (const auto& [name, start] : sections) {
         xml += std::string("        <ops:document-section name=\"") + name + "\" start-page=\"" +
                std::to_string(start) + "\"/>\n";
     }
@@ -59,7 +62,7 @@ std::string Instance(const OpsStandinInstance& instance) {
     }
     xml += "        </ops:document-format-options>\n";
     if (instance.desc == "FullDocument") {
-        xml += Sections(instance.pages);
+        xml += Sections(instance.pages, instance.sections);
     }
     return xml + "      </ops:document-instance>\n";
 }

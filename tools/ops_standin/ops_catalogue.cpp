@@ -113,6 +113,11 @@ void ApplySpecial(const std::string& serial, OpsStandinDocument& document,
         kinds = {{"A", 1}};
     } else if (serial == "000003") {
         kinds = {{"A0", 3}};
+    } else if (serial == "000004") {
+        effects.sections = OpsStandinSections::None;
+    } else if (serial == "000005") {
+        kinds = {{"A", 5}};
+        effects.sections = OpsStandinSections::WithUnknown;
     } else if (serial == "000403") {
         effects.inquiryQuota = true;
     } else if (serial == "000413") {
@@ -195,8 +200,9 @@ OpsStandinDocument Make(const std::string& country, const std::string& number,
     // As OPS lists them: the whole documents, the drawings, the clipping.
     for (const auto& [each, pages] : kinds) {
         if (fullDocument) {
-            document.instances.push_back(
-                {"FullDocument", ImageLink(country, number, each, "fullimage"), pages, false});
+            document.instances.push_back({"FullDocument",
+                                          ImageLink(country, number, each, "fullimage"), pages,
+                                          false, document.effects.sections});
         }
     }
     const std::string first = kinds.front().kind;

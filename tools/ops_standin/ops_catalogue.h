@@ -9,11 +9,19 @@
 #include <string>
 #include <vector>
 
+// The sections a whole document lists.
+enum class OpsStandinSections {
+    Usual,       // ABSTRACT, BIBLIOGRAPHY, CLAIMS, DESCRIPTION, DRAWINGS, SEARCH_REPORT
+    None,        // no ops:document-section at all
+    WithUnknown, // the usual ones and AMENDMENTS, a name no client knows
+};
+
 struct OpsStandinInstance {
     std::string desc; // FullDocument, Drawing, FirstPageClipping, JapaneseAbstract
     std::string link; // "published-data/images/JP/2000123456/A/fullimage"
     int pages = 1;
-    bool tiffOnly = false; // offers application/tiff but no PDF
+    bool tiffOnly = false;                                   // offers application/tiff but no PDF
+    OpsStandinSections sections = OpsStandinSections::Usual; // a FullDocument's
 };
 
 // One answer in place of a page, as OPS gives it while it wants a pause or
@@ -67,6 +75,8 @@ struct OpsStandinEffects {
     std::size_t imageBytes = 0;
     int pieceMs = 0;
     int dripPage = 0;
+    // The sections of its own whole documents.
+    OpsStandinSections sections = OpsStandinSections::Usual;
 };
 
 struct OpsStandinDocument {
