@@ -83,7 +83,7 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
     // takes effect before the worker's own updates; here the calls take
     // effect at once, so they come first.
     terminal.BeginJob();
-    terminal.SetStatusText("Downloading......");
+    terminal.SetStatusText(MessageId::JobStarted);
     terminal.SetProgressRange(1, 100);
     terminal.SetProgressPos(0);
 
@@ -94,7 +94,7 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
     job.Join();
 
     terminal.ClearStatusLine();
-    const bool written = job.WindUp([&terminal, &input](const std::string& text) {
+    const bool written = job.WindUp([&terminal, &input](const CoreMessage& text) {
         // Quiet: the end is told only when it is not the normal one.
         if (text == kMsgFinished) {
             terminal.ShowNote(text);

@@ -9,9 +9,6 @@
 #include "client/ops_session.h"
 #include "engine/job/document_service.h"
 
-inline constexpr char kMsgNoFullDocument[] =
-    " Failed to download, the EPO holds no full document for it.";
-
 class OpsDocumentService final : public DocumentService {
 public:
     // Kept for the process, so that its token and its pacing serve every

@@ -4,11 +4,11 @@
 // the first service, which has nothing of the kind to tell.
 #pragma once
 
-#include <string>
+#include "engine/job/core_message.h"
 
 class JobNotes {
 public:
     virtual ~JobNotes() = default;
     // On the worker thread; returns when the note is shown.
-    virtual void ShowJobNote(const std::string& text) = 0;
+    virtual void ShowJobNote(const CoreMessage& text) = 0;
 };

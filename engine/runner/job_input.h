@@ -42,7 +42,7 @@ struct JobInput {
 
 struct CheckedInput {
     std::optional<JobInput> input; // nothing when the input is refused
-    std::string refusal;           // the message for the user
+    CoreMessage refusal;           // the message for the user
 };
 
 // Adds the number that the text of one line gives, if any: the text up to a

@@ -214,45 +214,70 @@ void WindowTextsTest::anInstalledTranslationIsFound() {
     QCOMPARE(found, S("ja"));
 }
 
-// The core's texts are looked up by their English: one that the translations
-// lack would show in English.
+// Every identity the core gives its messages, with sample values: one that
+// the translations lack would show in English, and one whose window source
+// has other words than the core's would show English of its own under LANG=C.
 void WindowTextsTest::everyCoreTextIsTranslated() {
-    for (const char* text : {kMsgTooManyNumbers, kMsgNoNumbers, kMsgNoFolder, kMsgNoSuchFolder,
-                             kMsgNotAscii, kMsgProxyIncomplete, kMsgCancelled, kMsgSaveFailed,
-                             kMsgConnectFailed, kMsgServerError, kMsgFinished}) {
-        QCOMPARE(WindowText(text) != S(text), Japanese());
+    for (int row = 1; row < static_cast<int>(MessageId::Count); ++row) {
+        const auto id = static_cast<MessageId>(row);
+        // A kind name's value is the kind table's English name.
+        std::vector<CoreMessage> values;
+        for (const char* value : {"2000-123456", "/tmp/a b", "7"}) {
+            values.push_back(CoreMessage::Plain(value));
+        }
+        if (id == MessageId::KindName) {
+            values = {CoreMessage::Plain("Registered utility model")};
+        }
+        const CoreMessage message(id, std::move(values));
+        const QString shown = WindowText(message);
+        const QString english = QString::fromStdString(message.Text());
+        QVERIFY2(!english.isEmpty(), EnglishPattern(id));
+        QVERIFY2((shown != english) == Japanese(), qPrintable(shown));
+        if (id != MessageId::KindName) {
+            QCOMPARE(WindowSource(id), EnglishPattern(id));
+        }
     }
 }
 
 void WindowTextsTest::numbersStayAsTheyAre_data() {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("place holders and pattern characters in the number")
-        << S("%2 (.*)+ %1 Failed to download, please try again.")
+        << static_cast<int>(MessageId::NumberDownloadFailed) << QStringList{S("%2 (.*)+ %1")}
         << In({"%2 (.*)+ %1 Failed to download, please try again.",
                "%2 (.*)+ %1 をダウンロードできませんでした。もう一度お試しください。"});
     QTest::newRow("a number with the pattern's own words")
-        << S("Downloading A No. 3 Page...... No. 12......")
-        << In({"Downloading A No. 3 Page...... No. 12......",
+        << static_cast<int>(MessageId::DocumentStatus)
+        << QStringList{S("A No. 3 Page......"), S("12")} << In({"Downloading A No. 3 Page...... No. 12......",
                "A No. 3 Page...... をダウンロード中（No. 12）……"});
     QTest::newRow("full-width and blanks")
-        << S("  ２０００ー１ Failed to download, the patent "
-             "doesn't exist.")
+        << static_cast<int>(MessageId::NumberNoSuchPatent) << QStringList{S("  ２０００ー１")}
         << In({"  ２０００ー１ Failed to download, the patent "
                "doesn't exist.",
                "  ２０００ー１ をダウンロードできませんでした。該"
                "当する文献が見つかりません。"});
-    QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
-                            << In({"Failed to write the result log /tmp/a b/dl.log.",
+    QTest::newRow("a path") << static_cast<int>(MessageId::ResultLogFailed)
+                            << QStringList{S("/tmp/a b/dl.log")} << In({"Failed to write the result log /tmp/a b/dl.log.",
                                    "結果ログ /tmp/a b/dl.log に書き込めませんでした。"});
-    QTest::newRow("a text the translations lack") << S("Something else.") << S("Something else.");
+    QTest::newRow("a text without an identity")
+        << static_cast<int>(MessageId::None) << QStringList{S("Something else.")}
+        << S("Something else.");
 }
 
 void WindowTextsTest::numbersStayAsTheyAre() {
-    QFETCH(QString, text);
+    QFETCH(int, id);
+    QFETCH(QStringList, values);
     QFETCH(QString, shown);
-    QCOMPARE(WindowText(text.toStdString()), shown);
+    std::vector<CoreMessage> parts;
+    for (const QString& value : values) {
+        parts.push_back(CoreMessage::Plain(value.toStdString()));
+    }
+    const CoreMessage message = static_cast<MessageId>(id) == MessageId::None
+                                    ? parts.front()
+                                    : CoreMessage(static_cast<MessageId>(id), std::move(parts));
+    QCOMPARE(WindowText(message), shown);
 }
 
 void WindowTextsTest::controls() {
