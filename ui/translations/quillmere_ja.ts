@@ -263,7 +263,7 @@ H09-123456
     </message>
     <message>
         <source>%1 Failed to download, the EPO&apos;s fair-use limit stopped the job: %2 is used up; try again %3.</source>
-        <translation>%1 をダウンロードできませんでした。EPO の利用上限によりジョブを停止しました：%2 を使い切りました。時間をおいて（%3）もう一度お試しください。</translation>
+        <translation>%1 をダウンロードできませんでした。EPO の利用上限によりジョブを停止しました：%2を使い切りました。%3もう一度お試しください。</translation>
     </message>
     <message>
         <source>%1 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or the number with its country and kind (EP1000000A1, EP.1000000.A1).</source>
@@ -282,16 +282,188 @@ H09-123456
         <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。%1 を確認してください。</translation>
     </message>
     <message>
-        <source>No access token from the EPO: %1</source>
-        <translation>EPO からアクセストークンを取得できませんでした：%1</translation>
-    </message>
-    <message>
         <source>%1: the EPO holds its text as %2 (%3 pages).</source>
         <translation>%1：EPO では本文が %2（%3 ページ）として収録されています。</translation>
     </message>
     <message>
         <source>%1: the EPO holds its text as %2 (%3 page).</source>
         <translation>%1：EPO では本文が %2（%3 ページ）として収録されています。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to save PDF, please check the save path.</source>
+        <translation>%1 の PDF を保存できませんでした。保存先を確認してください。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, please check the network.</source>
+        <translation>%1 をダウンロードできませんでした。サーバーに接続できません。ネットワークの設定を確認してください。</translation>
+    </message>
+    <message>
+        <source>%1 Server Error, please try later.</source>
+        <translation>%1 をダウンロードできませんでした。サーバーエラーが発生しました。しばらくしてから再度お試しください。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, the proxy asks for a login.</source>
+        <translation>%1 をダウンロードできませんでした。プロキシサーバーがログインを求めているため、接続できません。</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, the EPO&apos;s certificate could not be verified: %2.</source>
+        <translation>%1 をダウンロードできませんでした。EPO のサーバー証明書を検証できないため、接続できません：%2</translation>
+    </message>
+    <message>
+        <source>%1 Failed to connect, the EPO&apos;s certificate could not be verified.</source>
+        <translation>%1 をダウンロードできませんでした。EPO のサーバー証明書を検証できないため、接続できません。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>the hourly quota (about 450 MB an hour)</source>
+        <translation>1 時間あたりの利用上限（1 時間に約 450 MB）</translation>
+    </message>
+    <message>
+        <source>the weekly quota (4 GB a week)</source>
+        <translation>1 週間あたりの利用上限（1 週間に 4 GB）</translation>
+    </message>
+    <message>
+        <source>the daily quota for requests without a key</source>
+        <translation>キーなしのリクエストに対する 1 日あたりの利用上限</translation>
+    </message>
+    <message>
+        <source>a fair-use quota</source>
+        <translation>利用上限</translation>
+    </message>
+    <message>
+        <source>in an hour</source>
+        <translation>1 時間後に</translation>
+    </message>
+    <message>
+        <source>in a week</source>
+        <translation>1 週間後に</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>明日</translation>
+    </message>
+    <message>
+        <source>later</source>
+        <translation>しばらくしてから</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: the EPO&apos;s certificate could not be verified: %1.</source>
+        <translation>EPO からアクセストークンを取得できませんでした：EPO のサーバー証明書を検証できません：%1</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: the EPO&apos;s certificate could not be verified.</source>
+        <translation>EPO からアクセストークンを取得できませんでした：EPO のサーバー証明書を検証できません。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO:%1</source>
+        <translation>EPO からアクセストークンを取得できませんでした：%1</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: its answer holds no token.</source>
+        <translation>EPO からアクセストークンを取得できませんでした：応答にトークンが含まれていません。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: %1 is used up.</source>
+        <translation>EPO からアクセストークンを取得できませんでした：%1を使い切りました。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: its token service answered %1.</source>
+        <translation>EPO からアクセストークンを取得できませんでした：トークンサービスがステータス %1 を返しました。</translation>
+    </message>
+    <message>
+        <source>QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET</source>
+        <translation>QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET</translation>
+    </message>
+    <message>
+        <source>the first line of %1</source>
+        <translation>%1 の 1 行目</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s keyring</source>
+        <translation>デスクトップのキーリング</translation>
+    </message>
+    <message>
+        <source>the key and secret typed in the window</source>
+        <translation>ウィンドウで入力したキーとシークレット</translation>
+    </message>
+    <message>
+        <source>No key for the EPO&apos;s Open Patent Services: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>EPO Open Patent Services のキーがありません。QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET に OPS アプリケーションのキーとシークレットを設定するか、1 行目が KEY:SECRET のファイルを --ops-credentials FILE で指定してください。</translation>
+    </message>
+    <message>
+        <source>%1 is not set: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>%1 が設定されていません。QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET に OPS アプリケーションのキーとシークレットを設定するか、1 行目が KEY:SECRET のファイルを --ops-credentials FILE で指定してください。</translation>
+    </message>
+    <message>
+        <source>QUILLMERE_OPS_KEY or QUILLMERE_OPS_SECRET holds a control character: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>QUILLMERE_OPS_KEY または QUILLMERE_OPS_SECRET に制御文字が含まれています。QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET に OPS アプリケーションのキーとシークレットを設定するか、1 行目が KEY:SECRET のファイルを --ops-credentials FILE で指定してください。</translation>
+    </message>
+    <message>
+        <source>The credentials file %1 is a symbolic link: give the file itself to --ops-credentials.</source>
+        <translation>認証情報ファイル %1 はシンボリックリンクです。--ops-credentials にはファイルそのものを指定してください。</translation>
+    </message>
+    <message>
+        <source>Cannot open the credentials file %1: %2.</source>
+        <translation>認証情報ファイル %1 を開けません：%2</translation>
+    </message>
+    <message>
+        <source>The credentials file %1 is not a regular file.</source>
+        <translation>認証情報ファイル %1 は通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>The credentials file %1 can be read by its group or by others: make it yours alone with chmod 600 %1.</source>
+        <translation>認証情報ファイル %1 はグループまたは他のユーザーが読み取れます。chmod 600 %1 で自分だけが読めるようにしてください。</translation>
+    </message>
+    <message>
+        <source>Cannot read the credentials file %1: %2.</source>
+        <translation>認証情報ファイル %1 を読み取れません：%2</translation>
+    </message>
+    <message>
+        <source>The first line of the credentials file %1 is not KEY:SECRET (your OPS application&apos;s key, a colon, its secret).</source>
+        <translation>認証情報ファイル %1 の 1 行目が KEY:SECRET（OPS アプリケーションのキー、コロン、シークレット）の形になっていません。</translation>
+    </message>
+    <message>
+        <source>The first line of the credentials file %1 holds a control character; it must be KEY:SECRET.</source>
+        <translation>認証情報ファイル %1 の 1 行目に制御文字が含まれています。KEY:SECRET の形にしてください。</translation>
+    </message>
+    <message>
+        <source>The EPO key in the desktop&apos;s keyring is not KEY:SECRET (your OPS application&apos;s key, a colon, its secret).</source>
+        <translation>デスクトップのキーリングにある EPO のキーが KEY:SECRET（OPS アプリケーションのキー、コロン、シークレット）の形になっていません。</translation>
+    </message>
+    <message>
+        <source>The EPO key in the desktop&apos;s keyring holds a control character; it must be KEY:SECRET.</source>
+        <translation>デスクトップのキーリングにある EPO のキーに制御文字が含まれています。KEY:SECRET の形にしてください。</translation>
+    </message>
+    <message>
+        <source>%1 takes an http or https address, not &apos;%2&apos;.</source>
+        <translation>%1 には http または https のアドレスを指定してください（指定された値：&apos;%2&apos;）。</translation>
+    </message>
+    <message>
+        <source>Cannot read the CA file %1 of %2: %3.</source>
+        <translation>%2 の CA ファイル %1 を読み取れません：%3</translation>
+    </message>
+    <message>
+        <source>The CA file %1 of %2 holds no certificate in PEM form (-----BEGIN CERTIFICATE-----).</source>
+        <translation>%2 の CA ファイル %1 に PEM 形式（-----BEGIN CERTIFICATE-----）の証明書がありません。</translation>
+    </message>
+    <message>
+        <source>The CA file %1 of %2 is too big: with the system&apos;s authorities it passes the 8,000,000 bytes that libcurl takes.</source>
+        <translation>%2 の CA ファイル %1 が大きすぎます。システムの認証局と合わせると、libcurl が扱える 8,000,000 バイトを超えます。</translation>
+    </message>
+    <message>
+        <source>Plain http would send the EPO key and secret unencrypted across the network: give %1 an https address (plain http goes only to a loopback address such as 127.0.0.1).</source>
+        <translation>暗号化されていない http では、EPO のキーとシークレットが暗号化されずにネットワークを流れます。%1 には https のアドレスを指定してください（http が使えるのは 127.0.0.1 などのループバックアドレスだけです）。</translation>
+    </message>
+    <message>
+        <source>Plain http through a proxy elsewhere would send the EPO key and secret unencrypted across the network: give %1 an https address (plain http goes only through a proxy at a loopback address such as 127.0.0.1).</source>
+        <translation>他のマシンのプロキシを経由する http では、EPO のキーとシークレットが暗号化されずにネットワークを流れます。%1 には https のアドレスを指定してください（http が使えるのは 127.0.0.1 などのループバックアドレスにあるプロキシを経由する場合だけです）。</translation>
     </message>
 </context>
 <context>
