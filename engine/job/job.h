@@ -65,9 +65,9 @@ struct DownloadJob {
     std::vector<int> m_arrNumberLines;
 
     // The service the job talks to (not owned), which every job has, and the
-    // front-end extras, none of them set by the window: pauses and further
-    // tries (not owned), the bytes of each document as they arrive (not
-    // owned), notes on saved numbers (not owned).
+    // front-end extras: pauses and further tries (not owned), the bytes of
+    // each document as they arrive (not owned), neither of them set by the
+    // window, and notes on saved numbers (not owned).
     JobPacing* m_pPacing = nullptr;
     TransferObserver* m_pTransferObserver = nullptr;
     JobNotes* m_pNotes = nullptr;
