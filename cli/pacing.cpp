@@ -1,7 +1,6 @@
 #include "cli/pacing.h"
 
 #include "cli/terminal_window.h"
-#include "client/fetch_messages.h"
 #include "engine/job/job.h"
 
 #include <algorithm>

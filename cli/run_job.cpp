@@ -6,7 +6,6 @@
 #include "engine/job/document_service.h"
 #include "engine/job/job.h"
 #include "engine/runner/running_job.h"
-#include "engine/runner/worker.h"
 
 #include <csignal>
 
@@ -96,7 +95,7 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
     terminal.ClearStatusLine();
     const bool written = job.WindUp([&terminal, &input](const CoreMessage& text) {
         // Quiet: the end is told only when it is not the normal one.
-        if (text == kMsgFinished) {
+        if (text.Id() == MessageId::Finished) {
             terminal.ShowNote(text);
         } else if (g_bSessionFailed) {
             terminal.ShowMessage(SessionFailureLine(text, input.proxyList));

@@ -1,6 +1,5 @@
 #include "client/exchange.h"
 
-#include "client/fetch_messages.h"
 #include "client/process_http_state.h"
 #include "client/send_request.h"
 #include "client/trace.h"

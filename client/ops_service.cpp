@@ -1,7 +1,6 @@
 #include "client/ops_service.h"
 
 #include "client/fetch_limits.h"
-#include "client/fetch_messages.h"
 #include "client/ops_inquiry.h"
 #include "client/ops_numbers.h"
 #include "client/ops_pages.h"

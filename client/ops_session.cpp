@@ -1,6 +1,5 @@
 #include "client/ops_session.h"
 
-#include "client/fetch_messages.h"
 #include "client/ops_resend.h"
 #include "client/retry_after.h"
 #include "client/trace.h"

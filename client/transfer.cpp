@@ -1,6 +1,5 @@
 #include "client/transfer.h"
 
-#include "client/fetch_messages.h"
 #include "client/retry_after.h"
 #include "engine/job/job.h"
 #include "engine/job/job_threads.h"
