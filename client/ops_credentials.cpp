@@ -49,7 +49,8 @@ OpsCredentialsResult OpsCredentialsFromValues(const char* key, const char* secre
         return Refuse(MessageId::NoKey);
     }
     if (!haveKey || !haveSecret) {
-        return Refuse({MessageId::KeyVariableMissing, {haveKey ? kOpsSecretVariable : kOpsKeyVariable}});
+        return Refuse(
+            {MessageId::KeyVariableMissing, {haveKey ? kOpsSecretVariable : kOpsKeyVariable}});
     }
     OpsCredentials credentials{key, secret};
     if (!IsPlainValue(credentials.key) || !IsPlainValue(credentials.secret)) {

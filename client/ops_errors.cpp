@@ -151,4 +151,3 @@ std::string OpsUntrustedReason(std::string_view curlError) {
     }
     return reason;
 }
-

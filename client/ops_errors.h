@@ -49,7 +49,7 @@ OpsAnswerKind ClassifyOpsAnswer(long status, std::string_view body,
 // The fair-use quota named by an X-Rejection-Reason, and when it is worth
 // asking again.
 struct OpsQuota {
-    std::string reason;      // as the header names it: "IndividualQuotaPerHour"
+    std::string reason;                          // as the header names it: "IndividualQuotaPerHour"
     MessageId description = MessageId::AnyQuota; // "the hourly quota (about 450 MB an hour)"
     // The rolling window after which the quota has surely recovered; zero
     // when the reason is unknown.

@@ -103,9 +103,9 @@ CoreMessage OpsKindRefusal(std::string_view kindCode) {
     CoreMessage kind = CoreMessage::Plain(std::string(kindCode));
     const auto* const row = std::find(g_strKindCodes.begin(), g_strKindCodes.end(), kindCode);
     if (row != g_strKindCodes.end()) {
-        const CoreMessage name(
-            MessageId::KindName,
-            {std::string(g_strKindNames.at(static_cast<std::size_t>(row - g_strKindCodes.begin())))});
+        const CoreMessage name(MessageId::KindName,
+                               {std::string(g_strKindNames.at(
+                                   static_cast<std::size_t>(row - g_strKindCodes.begin())))});
         kind = CoreMessage(MessageId::WithName, {kind, name});
     }
     return {MessageId::KindNoCounterpart, {kind}};

@@ -112,8 +112,7 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
                                        : CoreMessage(MessageId::NumberUntrusted, {number, reason}));
     }
     if (!call.answer.Received()) {
-        return FailWith(job, call.answer.failure,
-                        {NoAnswerMessage(call.answer.failure), {number}});
+        return FailWith(job, call.answer.failure, {NoAnswerMessage(call.answer.failure), {number}});
     }
     // A gateway's 404 without a word about it: the inquiry's "no such
     // document" all the same.
@@ -128,18 +127,21 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
             OpsQuotaMessage(number,
                             ReadOpsQuota(call.answer.Header("X-Rejection-Reason").value_or(""))));
     case OpsAnswerKind::NotFound:
-        return FailWith(job, FailureReason::NotFound,
-                        {inquiry ? MessageId::NumberNoSuchPatent : MessageId::NumberDownloadFailed,
-                         {number}});
+        return FailWith(
+            job, FailureReason::NotFound,
+            {inquiry ? MessageId::NumberNoSuchPatent : MessageId::NumberDownloadFailed, {number}});
     case OpsAnswerKind::ServerBusy:
     // Still paused after as many pauses as one request may have.
     case OpsAnswerKind::Paused:
-        return FailWith(job, FailureReason::ServerStatus, CoreMessage(MessageId::NumberServerError, {number}));
+        return FailWith(job, FailureReason::ServerStatus,
+                        CoreMessage(MessageId::NumberServerError, {number}));
     default:
         if (ServerTrouble(call.answer.status)) {
-            return FailWith(job, FailureReason::ServerStatus, CoreMessage(MessageId::NumberServerError, {number}));
+            return FailWith(job, FailureReason::ServerStatus,
+                            CoreMessage(MessageId::NumberServerError, {number}));
         }
-        return FailWith(job, FailureReason::PageCheck, CoreMessage(MessageId::NumberDownloadFailed, {number}));
+        return FailWith(job, FailureReason::PageCheck,
+                        CoreMessage(MessageId::NumberDownloadFailed, {number}));
     }
 }
 
@@ -148,7 +150,8 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
     DownloadJob& job = *g_pJob;
     PartFile file;
     if (!file.Open(JobFilePlace(job, path))) {
-        return FailWith(job, FailureReason::SaveFailed, CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     // The join runs on a thread of its own, where it asks this before each
     // piece: a long join is stopped as a long transfer is.
@@ -162,17 +165,22 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
         break;
     // A cancel wins in FailWith; else the deadline passed, as a transfer's may.
     case PdfJoinResult::Outcome::Stopped:
-        return FailWith(job, FailureReason::TooSlow, CoreMessage(MessageId::NumberConnectFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::TooSlow,
+                        CoreMessage(MessageId::NumberConnectFailed, {job.m_strNumber}));
     case PdfJoinResult::Outcome::BadPage:
-        return FailWith(job, FailureReason::NotPdf, CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::NotPdf,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case PdfJoinResult::Outcome::TooBig:
-        return FailWith(job, FailureReason::TooBig, CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::TooBig,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case PdfJoinResult::Outcome::WriteFailed:
-        return FailWith(job, FailureReason::SaveFailed, CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     // The first service's rule: nothing is saved once a cancel is seen.
     if (g_bCancelRequested || !file.Commit()) {
-        return FailWith(job, FailureReason::SaveFailed, CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     return true;
 }
@@ -205,9 +213,11 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsInquiryChoice::Outcome::Found:
         break;
     case OpsInquiryChoice::Outcome::NoFullDocument:
-        return FailWith(job, FailureReason::NotFound, CoreMessage(MessageId::NumberNoFullDocument, {job.m_strNumber}));
+        return FailWith(job, FailureReason::NotFound,
+                        CoreMessage(MessageId::NumberNoFullDocument, {job.m_strNumber}));
     case OpsInquiryChoice::Outcome::Unreadable:
-        return FailWith(job, FailureReason::Unreadable, CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::Unreadable,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     }
     SetJobProgressRange(job, 0, 100);
     SetJobProgressPos(job, kProgressSearched);
@@ -222,11 +232,14 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsPages::Outcome::CallFailed:
         return FailNumber(pages.failed, false);
     case OpsPages::Outcome::NotPdf:
-        return FailWith(job, FailureReason::NotPdf, CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::NotPdf,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case OpsPages::Outcome::TooBig:
-        return FailWith(job, FailureReason::TooBig, CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::TooBig,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case OpsPages::Outcome::SaveFailed:
-        return FailWith(job, FailureReason::SaveFailed, CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     if (!Save(pages.Paths(), path, deadline)) {
         return false;
@@ -235,9 +248,9 @@ bool OpsDocumentService::SaveCurrentNumber() {
     // Saved as asked, but the file is only a cover page.
     if (choice.textElsewhere) {
         const int count = choice.textElsewhere->pages;
-        ShowJobNote(job, {count == 1 ? MessageId::TextElsewhereOnePage : MessageId::TextElsewhere,
-                          {job.m_strNumber, choice.textElsewhere->document,
-                           std::to_string(count)}});
+        ShowJobNote(job,
+                    {count == 1 ? MessageId::TextElsewhereOnePage : MessageId::TextElsewhere,
+                     {job.m_strNumber, choice.textElsewhere->document, std::to_string(count)}});
     }
     return true;
 }

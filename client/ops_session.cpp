@@ -130,9 +130,8 @@ std::optional<OpsTokenFailure> OpsSession::TakeToken(std::string& token) {
     if (answer.failure == FailureReason::Untrusted) {
         const std::string reason = OpsUntrustedReason(answer.curlError);
         return OpsTokenFailure{FailureReason::Untrusted,
-                               reason.empty()
-                                   ? CoreMessage(MessageId::NoTokenUntrustedBare)
-                                   : CoreMessage(MessageId::NoTokenUntrusted, {reason})};
+                               reason.empty() ? CoreMessage(MessageId::NoTokenUntrustedBare)
+                                              : CoreMessage(MessageId::NoTokenUntrusted, {reason})};
     }
     if (!answer.Received()) {
         return OpsTokenFailure{answer.failure, {MessageId::NoTokenNoAnswer, {answer.message}}};
@@ -159,9 +158,9 @@ std::optional<OpsTokenFailure> OpsSession::TakeToken(std::string& token) {
         return OpsTokenFailure{FailureReason::QuotaUsedUp,
                                {MessageId::NoTokenQuota, {ReadOpsQuota(rejection).description}}};
     default:
-        return OpsTokenFailure{
-            answer.status >= 500 ? FailureReason::ServerStatus : FailureReason::PageCheck,
-            {MessageId::NoTokenStatus, {std::to_string(answer.status)}}};
+        return OpsTokenFailure{answer.status >= 500 ? FailureReason::ServerStatus
+                                                    : FailureReason::PageCheck,
+                               {MessageId::NoTokenStatus, {std::to_string(answer.status)}}};
     }
 }
 

@@ -179,8 +179,7 @@ CheckedOps CheckOpsSetup(OpsSetup setup) {
         case CaBundle::Outcome::Read:
             break;
         case CaBundle::Outcome::Unreadable:
-            return Refuse(
-                {MessageId::CaFileUnread, {file, name, std::strerror(bundle.error)}});
+            return Refuse({MessageId::CaFileUnread, {file, name, std::strerror(bundle.error)}});
         case CaBundle::Outcome::NoCertificate:
             return Refuse({MessageId::CaFileNoCertificate, {file, name}});
         case CaBundle::Outcome::TooBig:

@@ -39,8 +39,8 @@ void ShowStandardMessage(QWidget* owner, const QString& text, const QStringList&
         return;
     }
     // In the box's own text, which is plain text whatever a note holds.
-    ShowSelectableMessage(owner, QStringList{text, notes.join(QStringLiteral("\n\n"))}.join(
-                                     QStringLiteral("\n\n")));
+    ShowSelectableMessage(
+        owner, QStringList{text, notes.join(QStringLiteral("\n\n"))}.join(QStringLiteral("\n\n")));
 }
 
 void ShowSelectableMessage(QWidget* owner, const QString& text) {

@@ -178,8 +178,7 @@ std::string FillPattern(std::string_view pattern, const std::vector<std::string>
 
 CoreMessage::CoreMessage(MessageId id) : CoreMessage(id, std::vector<CoreMessage>{}) {}
 
-CoreMessage::CoreMessage(MessageId id, std::initializer_list<MessageValue> values)
-    : m_id(id) {
+CoreMessage::CoreMessage(MessageId id, std::initializer_list<MessageValue> values) : m_id(id) {
     m_values.reserve(values.size());
     for (const MessageValue& value : values) {
         m_values.push_back(value.message);
@@ -188,7 +187,8 @@ CoreMessage::CoreMessage(MessageId id, std::initializer_list<MessageValue> value
 }
 
 CoreMessage::CoreMessage(MessageId id, std::vector<CoreMessage> values)
-    : m_id(id), m_values(std::move(values)), m_text(FillPattern(EnglishPattern(m_id), TextsOf(m_values))) {}
+    : m_id(id), m_values(std::move(values)),
+      m_text(FillPattern(EnglishPattern(m_id), TextsOf(m_values))) {}
 
 CoreMessage CoreMessage::Plain(std::string text) {
     CoreMessage plain;

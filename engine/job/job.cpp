@@ -3,7 +3,6 @@
 #include "engine/job/job_notes.h"
 #include "engine/job/transfer_observer.h"
 
-
 DownloadJob* g_pJob = nullptr;
 std::atomic<bool> g_bDownloading{false};
 std::atomic<bool> g_bCancelRequested{false};

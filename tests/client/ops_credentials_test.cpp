@@ -81,7 +81,8 @@ TEST_F(OpsCredentialsFile, RefusedFiles) {
         const OpsCredentialsResult result =
             OpsCredentialsFromFile(Write("the-key:the-secret\n", mode));
         EXPECT_FALSE(result.credentials) << mode;
-        EXPECT_NE(result.refusal.Text().find("can be read by its group or by others"), std::string::npos)
+        EXPECT_NE(result.refusal.Text().find("can be read by its group or by others"),
+                  std::string::npos)
             << result.refusal;
         EXPECT_NE(result.refusal.Text().find("chmod 600"), std::string::npos) << result.refusal;
     }
@@ -104,7 +105,8 @@ TEST_F(OpsCredentialsFile, RefusedFiles) {
 
     const std::string fifo = m_sandbox.File("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_NE(OpsCredentialsFromFile(fifo).refusal.Text().find("not a regular file"), std::string::npos);
+    EXPECT_NE(OpsCredentialsFromFile(fifo).refusal.Text().find("not a regular file"),
+              std::string::npos);
     EXPECT_NE(OpsCredentialsFromFile(m_sandbox.Path()).refusal.Text().find("not a regular file"),
               std::string::npos);
     const OpsCredentialsResult missing = OpsCredentialsFromFile(m_sandbox.File("none"));

@@ -250,7 +250,8 @@ void WindowTextsTest::numbersStayAsTheyAre_data() {
                "%2 (.*)+ %1 をダウンロードできませんでした。もう一度お試しください。"});
     QTest::newRow("a number with the pattern's own words")
         << static_cast<int>(MessageId::DocumentStatus)
-        << QStringList{S("A No. 3 Page......"), S("12")} << In({"Downloading A No. 3 Page...... No. 12......",
+        << QStringList{S("A No. 3 Page......"), S("12")}
+        << In({"Downloading A No. 3 Page...... No. 12......",
                "A No. 3 Page...... をダウンロード中（No. 12）……"});
     QTest::newRow("full-width and blanks")
         << static_cast<int>(MessageId::NumberNoSuchPatent) << QStringList{S("  ２０００ー１")}
@@ -259,7 +260,8 @@ void WindowTextsTest::numbersStayAsTheyAre_data() {
                "  ２０００ー１ をダウンロードできませんでした。該"
                "当する文献が見つかりません。"});
     QTest::newRow("a path") << static_cast<int>(MessageId::ResultLogFailed)
-                            << QStringList{S("/tmp/a b/dl.log")} << In({"Failed to write the result log /tmp/a b/dl.log.",
+                            << QStringList{S("/tmp/a b/dl.log")}
+                            << In({"Failed to write the result log /tmp/a b/dl.log.",
                                    "結果ログ /tmp/a b/dl.log に書き込めませんでした。"});
     QTest::newRow("a text without an identity")
         << static_cast<int>(MessageId::None) << QStringList{S("Something else.")}
