@@ -151,13 +151,8 @@ std::vector<std::string> TextsOf(const std::vector<CoreMessage>& values) {
     return texts;
 }
 
-} // namespace
-
-const char* EnglishPattern(MessageId id) {
-    const auto row = static_cast<std::size_t>(id);
-    return row < kEnglish.size() ? kEnglish[row].pattern : "";
-}
-
+// pattern with each "%n" replaced by values[n - 1] in one pass, so that a
+// value holding "%2" stays as it is; a "%n" without a value stays too.
 std::string FillPattern(std::string_view pattern, const std::vector<std::string>& values) {
     std::string text;
     text.reserve(pattern.size());
@@ -174,6 +169,13 @@ std::string FillPattern(std::string_view pattern, const std::vector<std::string>
         text += pattern[at];
     }
     return text;
+}
+
+} // namespace
+
+const char* EnglishPattern(MessageId id) {
+    const auto row = static_cast<std::size_t>(id);
+    return row < kEnglish.size() ? kEnglish[row].pattern : "";
 }
 
 CoreMessage::CoreMessage(MessageId id) : CoreMessage(id, std::vector<CoreMessage>{}) {}

@@ -109,17 +109,12 @@ enum class MessageId {
 // MessageId::None.
 [[nodiscard]] const char* EnglishPattern(MessageId id);
 
-// pattern with each "%n" replaced by values[n - 1] in one pass, so that a
-// value holding "%2" stays as it is; a "%n" without a value stays too.
-[[nodiscard]] std::string FillPattern(std::string_view pattern,
-                                      const std::vector<std::string>& values);
-
 struct MessageValue;
 
 class CoreMessage {
 public:
     CoreMessage() = default;
-    // NOLINTNEXTLINE: a message without values is written as its identity.
+    // Implicit: a message without values is written as its identity.
     CoreMessage(MessageId id);
     CoreMessage(MessageId id, std::initializer_list<MessageValue> values);
     CoreMessage(MessageId id, std::vector<CoreMessage> values);
@@ -131,7 +126,6 @@ public:
     // The English text, exactly as dl.log, the terminal and LANG=C show it.
     [[nodiscard]] const std::string& Text() const { return m_text; }
     // For the places that take the English text as it is.
-    // NOLINTNEXTLINE
     operator const std::string&() const { return m_text; }
 
     [[nodiscard]] bool empty() const { return m_text.empty(); }
@@ -146,17 +140,15 @@ private:
 // A value of a message: words of no identity (a number, a path), or a
 // message of the core's own.
 struct MessageValue {
-    // NOLINTBEGIN: each of them is a value as it is written at the call.
+    // Implicit, each of them: a value is written as it is at the call.
     MessageValue(std::string text) : message(CoreMessage::Plain(std::move(text))) {}
     MessageValue(const char* text) : message(CoreMessage::Plain(text)) {}
     MessageValue(CoreMessage value) : message(std::move(value)) {}
     MessageValue(MessageId id) : message(id) {}
-    // NOLINTEND
     CoreMessage message;
 };
 
-// By their English texts, as the messages were compared before they had
-// an identity.
+// By their English texts, which the terminal, dl.log and the tests compare.
 [[nodiscard]] bool operator==(const CoreMessage& message, std::string_view text);
 [[nodiscard]] bool operator==(const CoreMessage& left, const CoreMessage& right);
 std::ostream& operator<<(std::ostream& out, const CoreMessage& message);
