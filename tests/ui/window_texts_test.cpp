@@ -123,6 +123,7 @@ private slots:
     void everyCoreTextIsTranslated();
     void numbersStayAsTheyAre_data();
     void numbersStayAsTheyAre();
+    void messagesOfTheSecondService();
     void controls();
     void textsFitTheirControls();
     void kindList();
@@ -280,6 +281,48 @@ void WindowTextsTest::numbersStayAsTheyAre() {
                                     ? parts.front()
                                     : CoreMessage(static_cast<MessageId>(id), std::move(parts));
     QCOMPARE(WindowText(message), shown);
+}
+
+// The EPO's messages, some of them holding a message of their own (the
+// reason there was no token, the quota used up, the kind's name), each part
+// in the window's language; libcurl's and the EPO's own words as they are.
+void WindowTextsTest::messagesOfTheSecondService() {
+    const std::pair<CoreMessage, Text> kMessages[] = {
+        {{MessageId::NumberUntrusted, {"2000-123456", "SSL certificate problem: self-signed"}},
+         {"2000-123456 Failed to connect, the EPO's certificate could not be verified: SSL "
+          "certificate problem: self-signed.",
+          "2000-123456 をダウンロードできませんでした。EPO のサーバー証明書を検証できないため、"
+          "接続できません：SSL certificate problem: self-signed"}},
+        {{MessageId::NoTokenNoAnswer, {MessageId::ConnectFailed}},
+         {"No access token from the EPO: Failed to connect, please check the network.",
+          "EPO からアクセストークンを取得できませんでした：サーバーに接続できませんでした。ネット"
+          "ワークの設定を確認してください。"}},
+        {{MessageId::NumberTokenFailure,
+          {"2000-123456", CoreMessage(MessageId::NoTokenQuota, {MessageId::DailyQuota})}},
+         {"2000-123456 No access token from the EPO: the daily quota for requests without a key "
+          "is used up.",
+          "2000-123456：EPO からアクセストークンを取得できませんでした：キーなしのリクエストに対す"
+          "る 1 日あたりの利用上限を使い切りました。"}},
+        {{MessageId::NoTokenKeyRefused, {MessageId::OriginTyped}},
+         {"No access token from the EPO: the key or secret was refused; check the key and secret "
+          "typed in the window.",
+          "EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。"
+          "ウィンドウで入力したキーとシークレットを確認してください。"}},
+        {{MessageId::KindNoCounterpart,
+          {CoreMessage(MessageId::WithName,
+                       {"U", CoreMessage(MessageId::KindName, {"Registered utility model"})})}},
+         {"The kind U (Registered utility model) has no counterpart at the EPO: choose another "
+          "kind, or give the number with its country and kind (JP2000123456A).",
+          "種別 U（登録実用新案公報（実登）） は EPO にありません。別の種別を選ぶか、国と種別を付"
+          "けた番号（JP2000123456A）を入力してください。"}},
+        {{MessageId::TextElsewhere, {"EP2643642A1", "WO2012070004A1", "22"}},
+         {"EP2643642A1: the EPO holds its text as WO2012070004A1 (22 pages).",
+          "EP2643642A1：EPO では本文が WO2012070004A1（22 ページ）として収録されています。"}},
+    };
+    for (const auto& [message, text] : kMessages) {
+        QCOMPARE(WindowText(message), In(text));
+        QCOMPARE(message.Text(), std::string(text.english));
+    }
 }
 
 void WindowTextsTest::controls() {

@@ -275,11 +275,11 @@ H09-123456
     </message>
     <message>
         <source>No access token from the EPO: the key or secret was refused (%1); check %2.</source>
-        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました（%1）。%2 を確認してください。</translation>
+        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました（%1）。%2を確認してください。</translation>
     </message>
     <message>
         <source>No access token from the EPO: the key or secret was refused; check %1.</source>
-        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。%1 を確認してください。</translation>
+        <translation>EPO からアクセストークンを取得できませんでした：キーまたはシークレットが拒否されました。%1を確認してください。</translation>
     </message>
     <message>
         <source>%1: the EPO holds its text as %2 (%3 pages).</source>
