@@ -5,7 +5,7 @@
 
 namespace {
 
-CheckedInput Refuse(std::string message) {
+CheckedInput Refuse(CoreMessage message) {
     return {std::nullopt, std::move(message)};
 }
 
@@ -23,10 +23,10 @@ CheckedInput CheckJobInput(const CliOptions& options, NumberSource& numbers) {
         entered.numbers.push_back(std::move(*number));
     }
     if (!numbers.Failure().empty()) {
-        return Refuse(numbers.Failure());
+        return Refuse(CoreMessage::Plain(numbers.Failure()));
     }
     if (entered.numbers.size() > MAX_JOB_NUMBERS) {
-        return Refuse(kMsgTooManyNumbers);
+        return Refuse(MessageId::TooManyNumbers);
     }
 
     entered.saveFolder = SaveFolderOf(options);

@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     NumberSource numbers(options, service, retry.numbers, retry.kinds);
     const CheckedInput checked = CheckJobInput(options, numbers);
     // Nothing failed last time and nothing else was asked for: all is done.
-    if (!checked.input && options.retryFailedFile && checked.refusal == kMsgNoNumbers) {
+    if (!checked.input && options.retryFailedFile && checked.refusal.Id() == MessageId::NoNumbers) {
         return kExitAllSaved;
     }
     if (!checked.input) {

@@ -1,14 +1,13 @@
 #include "cli/named_messages.h"
 
-#include "engine/runner/job_input.h"
-
 #include <filesystem>
 #include <string_view>
 
 namespace {
 
 // The window's messages about the save folder.
-constexpr std::string_view kFolderRefusals[] = {kMsgNoSuchFolder, kMsgNotAscii, kMsgNotWritable};
+constexpr MessageId kFolderRefusals[] = {MessageId::NoSuchFolder, MessageId::NotAscii,
+                                         MessageId::NotWritable};
 
 // Some of the window's messages begin with a blank, which after the
 // subject's colon would make two.
@@ -28,13 +27,13 @@ std::string SaveFolderOf(const CliOptions& options) {
     return error ? std::string() : path.string();
 }
 
-std::string RefusalLine(const std::string& refusal, const std::string& saveFolder) {
-    for (const std::string_view folderRefusal : kFolderRefusals) {
-        if (refusal == folderRefusal) {
-            return std::string(kProgram).append(saveFolder).append(": ").append(refusal);
+std::string RefusalLine(const CoreMessage& refusal, const std::string& saveFolder) {
+    for (const MessageId folderRefusal : kFolderRefusals) {
+        if (refusal.Id() == folderRefusal) {
+            return std::string(kProgram).append(saveFolder).append(": ").append(refusal.Text());
         }
     }
-    return refusal;
+    return refusal.Text();
 }
 
 std::string SessionFailureLine(const std::string& message, const std::string& proxyList) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "engine/job/core_message.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ std::string SaveFolderOf(const CliOptions& options);
 
 // A refusal of the save folder names the folder; any other refusal is
 // returned as it is.
-std::string RefusalLine(const std::string& refusal, const std::string& saveFolder);
+std::string RefusalLine(const CoreMessage& refusal, const std::string& saveFolder);
 
 // The message of a session that failed through the proxy of proxyList
 // ("HTTP=HTTP://" + server + ":" + port) names the proxy; without a proxy

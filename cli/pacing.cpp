@@ -1,7 +1,6 @@
 #include "cli/pacing.h"
 
 #include "cli/terminal_window.h"
-#include "client/fetch_messages.h"
 #include "engine/job/job.h"
 
 #include <algorithm>
@@ -42,7 +41,7 @@ bool TerminalPacing::TryAgain(DownloadJob& job, int tries) {
     }
     m_terminal.ShowJobMessage(job.m_strMessage);
     if (!WaitUnlessCancelled(WaitBeforeTry(tries + 1, m_settings.retryWait, job.m_nRetryAfter))) {
-        job.m_strMessage = kMsgCancelled;
+        job.m_strMessage = MessageId::Cancelled;
         return false;
     }
     m_terminal.ShowMessage(job.m_strNumber + " Try " + std::to_string(tries + 1) + " of " +

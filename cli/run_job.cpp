@@ -8,7 +8,6 @@
 #include "engine/runner/job_end.h"
 #include "engine/runner/report_file.h"
 #include "engine/runner/running_job.h"
-#include "engine/runner/worker.h"
 
 #include <csignal>
 
@@ -86,7 +85,7 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
     // takes effect before the worker's own updates; here the calls take
     // effect at once, so they come first.
     terminal.BeginJob();
-    terminal.SetStatusText("Downloading......");
+    terminal.SetStatusText(MessageId::JobStarted);
     terminal.SetProgressRange(1, 100);
     terminal.SetProgressPos(0);
 
@@ -97,9 +96,9 @@ int RunJob(const JobInput& input, DocumentService& service, TerminalWindow& term
     job.Join();
 
     terminal.ClearStatusLine();
-    bool written = job.WindUp([&terminal, &input](const std::string& text) {
+    bool written = job.WindUp([&terminal, &input](const CoreMessage& text) {
         // Quiet: the end is told only when it is not the normal one.
-        if (text == kMsgFinished) {
+        if (text.Id() == MessageId::Finished) {
             terminal.ShowNote(text);
         } else if (g_bSessionFailed) {
             terminal.ShowMessage(SessionFailureLine(text, input.proxyList));

@@ -44,14 +44,14 @@ void TerminalWindow::PostJobMessage(unsigned, const JobProgress&) {
     PrintNewResultLines();
 }
 
-void TerminalWindow::ShowJobMessage(const std::string& text) {
+void TerminalWindow::ShowJobMessage(const CoreMessage& text) {
     PrintNewResultLines();
     WriteLine(m_err, text);
 }
 
-void TerminalWindow::SetStatusText(const std::string& text) {
+void TerminalWindow::SetStatusText(const CoreMessage& text) {
     PrintNewResultLines();
-    m_status = text;
+    m_status = text.Text();
     m_bytes.clear();
     m_received = 0;
     m_rate.Clear();
@@ -87,7 +87,7 @@ void TerminalWindow::OnDocumentBytes(std::uint64_t received, std::int64_t expect
     Draw();
 }
 
-void TerminalWindow::ShowJobNote(const std::string& text) {
+void TerminalWindow::ShowJobNote(const CoreMessage& text) {
     PrintNewResultLines();
     WriteLine(m_err, text);
 }

@@ -27,13 +27,13 @@ public:
     TerminalWindow(std::FILE* out, std::FILE* err, bool onTerminal, bool quiet = false);
 
     void PostJobMessage(unsigned message, const JobProgress& values) override;
-    void ShowJobMessage(const std::string& text) override;
-    void SetStatusText(const std::string& text) override;
+    void ShowJobMessage(const CoreMessage& text) override;
+    void SetStatusText(const CoreMessage& text) override;
     void SetProgressRange(int lower, int upper) override;
     void SetProgressPos(int pos) override;
     void OnDocumentBytes(std::uint64_t received, std::int64_t expected) override;
     // Shown when quiet too: it says what a saved file lacks.
-    void ShowJobNote(const std::string& text) override;
+    void ShowJobNote(const CoreMessage& text) override;
 
     // A job begins: its result lines are looked for from the start of the
     // result log, and the status line is drawn again.

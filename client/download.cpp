@@ -27,20 +27,21 @@ bool DownloadDocument(const std::string& resultUrl) {
 
     const ResultPage values = ReadResultPage(page);
     if (g_bCancelRequested) {
-        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, MessageId::Cancelled);
     }
     if (values.mid.missing || values.dk.missing || values.dl.missing) {
         DropLastConnection();
-        return FailJob(job, FailureReason::Unreadable, job.m_strNumber + kMsgDownloadFailed);
+        return FailJob(job, FailureReason::Unreadable,
+                       {MessageId::NumberDownloadFailed, {job.m_strNumber}});
     }
     if (values.pi.missing || values.pi.text.empty()) {
-        return FailJob(job, FailureReason::NoPdf, "No PDF for " + job.m_strNumber);
+        return FailJob(job, FailureReason::NoPdf, {MessageId::NoPdfFor, {job.m_strNumber}});
     }
 
     SetJobProgressRange(job, 0, 100);
     SetJobProgressPos(job, kProgressDocumentStart);
-    SetJobStatus(job, "Downloading " + job.m_strNumber + " No. " +
-                          std::to_string(PageNumberOf(values.pi.text)) + "......");
+    SetJobStatus(job, {MessageId::DocumentStatus,
+                       {job.m_strNumber, std::to_string(PageNumberOf(values.pi.text))}});
 
     if (FetchDocumentPdf(ViewerAddress(values))) {
         SetJobProgressPos(job, kProgressSaved);
@@ -48,10 +49,10 @@ bool DownloadDocument(const std::string& resultUrl) {
     }
     // Whatever the fetches wrote, the user hears about the number.
     if (g_bCancelRequested) {
-        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, MessageId::Cancelled);
     }
     // The request's own cause stays, for a front end that tries again.
-    job.m_strMessage = job.m_strNumber + kMsgDownloadFailed;
+    job.m_strMessage = {MessageId::NumberDownloadFailed, {job.m_strNumber}};
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "client/exchange.h"
 
-#include "client/fetch_messages.h"
 #include "client/process_http_state.h"
 #include "client/send_request.h"
 #include "client/trace.h"
@@ -30,10 +29,10 @@ std::optional<std::string> ExchangeAnswer::Header(std::string_view name) const {
 
 namespace {
 
-ExchangeAnswer Failed(FailureReason reason, std::string message) {
+ExchangeAnswer Failed(FailureReason reason, MessageId message) {
     ExchangeAnswer answer;
     answer.failure = reason;
-    answer.message = std::move(message);
+    answer.message = message;
     return answer;
 }
 
@@ -43,10 +42,10 @@ ExchangeAnswer Exchange(const ExchangeRequest& request) {
     const std::optional<std::string> address = CanonicalUrl(request.url);
     TraceRequest(address.value_or(request.url));
     if (g_bCancelRequested) {
-        return Failed(FailureReason::Cancelled, kMsgCancelled);
+        return Failed(FailureReason::Cancelled, MessageId::Cancelled);
     }
     if (!address) {
-        return Failed(FailureReason::NoConnection, kMsgConnectFailed);
+        return Failed(FailureReason::NoConnection, MessageId::ConnectFailed);
     }
     RequestSpec spec;
     spec.verb = request.verb;
@@ -67,7 +66,7 @@ ExchangeAnswer Exchange(const ExchangeRequest& request) {
             answer.retryAfter = transfer.RetryAfter();
             if (code == CURLE_OK && g_bCancelRequested) {
                 answer.failure = FailureReason::Cancelled;
-                answer.message = kMsgCancelled;
+                answer.message = MessageId::Cancelled;
             } else if (const std::optional<TransferFailure>& failure = transfer.Failure()) {
                 answer.failure = failure->reason;
                 answer.message = failure->message;
@@ -78,13 +77,13 @@ ExchangeAnswer Exchange(const ExchangeRequest& request) {
                 }
             } else if (code != CURLE_OK) {
                 answer.failure = ReasonOf(code);
-                answer.message = kMsgConnectFailed;
+                answer.message = MessageId::ConnectFailed;
                 answer.curlError = std::string(transfer.CurlError());
                 // A proxy's refusal of the tunnel ends the transfer before any
                 // answer: libcurl keeps its status apart.
                 if (transfer.TunnelStatus() == 407) {
                     answer.failure = FailureReason::ProxyLogin;
-                    answer.message = kMsgProxyLogin;
+                    answer.message = MessageId::ProxyLogin;
                 } else if (code == CURLE_PEER_FAILED_VERIFICATION ||
                            code == CURLE_SSL_CACERT_BADFILE) {
                     answer.failure = FailureReason::Untrusted;
@@ -99,7 +98,7 @@ ExchangeAnswer Exchange(const ExchangeRequest& request) {
             return Verdict::Done;
         });
     if (!sent) {
-        return Failed(FailureReason::NoConnection, kMsgConnectFailed);
+        return Failed(FailureReason::NoConnection, MessageId::ConnectFailed);
     }
     if (!answer.Received()) {
         answer.body.clear();

@@ -6,6 +6,7 @@
 // after a kept connection that never answered, is the caller's to decide.
 #pragma once
 
+#include "engine/job/core_message.h"
 #include "engine/job/failure_reason.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ struct ExchangeAnswer {
     // that wants a login, at its tunnel (CONNECT) too, and a certificate that
     // could not be verified (FailureReason::Untrusted) among them.
     FailureReason failure = FailureReason::None;
-    std::string message;
+    CoreMessage message;
     // Where libcurl ended the transfer: its own words (CURLOPT_ERRORBUFFER),
     // as it gave them, which may hold what the server sent; for a message,
     // only in a safe form.

@@ -21,7 +21,7 @@ namespace {
 
 // The answer failed a check after it had been read whole: its connection,
 // which libcurl keeps, is not used again.
-bool Refuse(DownloadJob& job, const Transfer& transfer, FailureReason reason, const char* message) {
+bool Refuse(DownloadJob& job, const Transfer& transfer, FailureReason reason, MessageId message) {
     ProcessHttpState::Discard(transfer.Connection(), "its answer failed a check");
     return FailJob(job, reason, message);
 }
@@ -32,7 +32,7 @@ bool Finish(DownloadJob& job, Transfer& transfer, CURLcode code, bool toFile,
     job.m_nRetryAfter = transfer.RetryAfter();
     // The end of data counts as one more read: a cancel seen there wins.
     if (code == CURLE_OK && g_bCancelRequested) {
-        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, MessageId::Cancelled);
     }
     if (const std::optional<TransferFailure>& failure = transfer.Failure()) {
         return FailJob(job, failure->reason, failure->message);
@@ -40,10 +40,10 @@ bool Finish(DownloadJob& job, Transfer& transfer, CURLcode code, bool toFile,
     // A transfer cut short delivered only part of the body: not a page, not
     // a document. Nothing at all is no answer either.
     if (code != CURLE_OK) {
-        return FailJob(job, ReasonOf(code), kMsgConnectFailed);
+        return FailJob(job, ReasonOf(code), MessageId::ConnectFailed);
     }
     if (!transfer.Stored()) {
-        return Refuse(job, transfer, FailureReason::NoConnection, kMsgConnectFailed);
+        return Refuse(job, transfer, FailureReason::NoConnection, MessageId::ConnectFailed);
     }
     if (ProcessHttpState::HasUnaskedBytes(transfer.Connection())) {
         ProcessHttpState::Discard(transfer.Connection(), "more came than its answer");
@@ -53,15 +53,15 @@ bool Finish(DownloadJob& job, Transfer& transfer, CURLcode code, bool toFile,
         // proxy's or portal's page, a picture, a document cut short) must
         // not replace an earlier file, nor count as saved.
         if (!transfer.WholePdf()) {
-            return Refuse(job, transfer, FailureReason::NotPdf, kMsgServerError);
+            return Refuse(job, transfer, FailureReason::NotPdf, MessageId::ServerError);
         }
         if (!transfer.File().Commit()) {
-            return FailJob(job, FailureReason::SaveFailed, kMsgSaveFailed);
+            return FailJob(job, FailureReason::SaveFailed, MessageId::SaveFailed);
         }
         return true;
     }
     if (!CheckServicePage(text)) {
-        return Refuse(job, transfer, FailureReason::PageCheck, kMsgServerError);
+        return Refuse(job, transfer, FailureReason::PageCheck, MessageId::ServerError);
     }
     return true;
 }
@@ -90,10 +90,10 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
 
     // Before anything is opened.
     if (g_bCancelRequested) {
-        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, MessageId::Cancelled);
     }
     if (!address) {
-        return FailJob(job, FailureReason::NoConnection, kMsgConnectFailed);
+        return FailJob(job, FailureReason::NoConnection, MessageId::ConnectFailed);
     }
     RequestSpec spec;
     spec.verb = verb;
@@ -122,7 +122,7 @@ bool FetchUrl(const std::string& verb, const std::string& url, const std::string
             return Verdict::Done;
         });
     if (!sent) {
-        return FailJob(job, FailureReason::NoConnection, kMsgConnectFailed);
+        return FailJob(job, FailureReason::NoConnection, MessageId::ConnectFailed);
     }
     return result;
 }

@@ -1,4 +1,6 @@
-// The fetcher's messages for the user, and what it tells the server it is.
+// The English of the fetcher's messages for the user (the core sets them by
+// their identities, MessageId::Cancelled and the others, whose English this
+// is), and what it tells the server it is.
 #pragma once
 
 inline constexpr char kMsgCancelled[] = "Downloading cancelled.";

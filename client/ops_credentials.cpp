@@ -21,11 +21,7 @@ namespace {
 // credentials line.
 constexpr std::size_t kMaxLine = 4096;
 
-const std::string kHowToSet = std::string("set ") + kOpsKeyVariable + " and " + kOpsSecretVariable +
-                              " to your OPS application's key and secret, or give "
-                              "--ops-credentials FILE whose first line is KEY:SECRET";
-
-OpsCredentialsResult Refuse(std::string message) {
+OpsCredentialsResult Refuse(CoreMessage message) {
     return {std::nullopt, std::move(message)};
 }
 
@@ -50,16 +46,15 @@ OpsCredentialsResult OpsCredentialsFromValues(const char* key, const char* secre
     const bool haveKey = key != nullptr && *key != '\0';
     const bool haveSecret = secret != nullptr && *secret != '\0';
     if (!haveKey && !haveSecret) {
-        return Refuse("No key for the EPO's Open Patent Services: " + kHowToSet + ".");
+        return Refuse(MessageId::NoKey);
     }
     if (!haveKey || !haveSecret) {
-        return Refuse(std::string(haveKey ? kOpsSecretVariable : kOpsKeyVariable) +
-                      " is not set: " + kHowToSet + ".");
+        return Refuse(
+            {MessageId::KeyVariableMissing, {haveKey ? kOpsSecretVariable : kOpsKeyVariable}});
     }
     OpsCredentials credentials{key, secret};
     if (!IsPlainValue(credentials.key) || !IsPlainValue(credentials.secret)) {
-        return Refuse(std::string(kOpsKeyVariable) + " or " + kOpsSecretVariable +
-                      " holds a control character: " + kHowToSet + ".");
+        return Refuse(MessageId::KeyVariableControl);
     }
     return {std::move(credentials), {}};
 }
@@ -73,23 +68,18 @@ OpsCredentialsResult OpsCredentialsFromFile(const std::string& path) {
         open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd) {
         if (errno == ELOOP) {
-            return Refuse("The credentials file " + path +
-                          " is a symbolic link: give the file itself to --ops-credentials.");
+            return Refuse({MessageId::CredentialsFileLink, {path}});
         }
-        return Refuse("Cannot open the credentials file " + path + ": " + std::strerror(errno) +
-                      ".");
+        return Refuse({MessageId::CredentialsFileUnopened, {path, std::strerror(errno)}});
     }
     // Looked at after the open, on what was opened: nothing can be swapped in
     // between.
     struct stat status {};
     if (fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return Refuse("The credentials file " + path + " is not a regular file.");
+        return Refuse({MessageId::CredentialsFileNotRegular, {path}});
     }
     if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-        return Refuse("The credentials file " + path +
-                      " can be read by its group or by others: make it yours alone with "
-                      "chmod 600 " +
-                      path + ".");
+        return Refuse({MessageId::CredentialsFileReadable, {path}});
     }
     std::string text;
     char buffer[512];
@@ -99,8 +89,7 @@ OpsCredentialsResult OpsCredentialsFromFile(const std::string& path) {
             continue;
         }
         if (got < 0) {
-            return Refuse("Cannot read the credentials file " + path + ": " + std::strerror(errno) +
-                          ".");
+            return Refuse({MessageId::CredentialsFileUnread, {path, std::strerror(errno)}});
         }
         if (got == 0) {
             break;
@@ -114,13 +103,11 @@ OpsCredentialsResult OpsCredentialsFromFile(const std::string& path) {
     const std::size_t colon = line.find(':');
     if (line.size() > kMaxLine || colon == std::string::npos || colon == 0 ||
         colon + 1 == line.size()) {
-        return Refuse("The first line of the credentials file " + path +
-                      " is not KEY:SECRET (your OPS application's key, a colon, its secret).");
+        return Refuse({MessageId::CredentialsFileNotKeySecret, {path}});
     }
     OpsCredentials credentials{line.substr(0, colon), line.substr(colon + 1)};
     if (!IsPlainValue(credentials.key) || !IsPlainValue(credentials.secret)) {
-        return Refuse("The first line of the credentials file " + path +
-                      " holds a control character; it must be KEY:SECRET.");
+        return Refuse({MessageId::CredentialsFileControl, {path}});
     }
     return {std::move(credentials), {}};
 }

@@ -6,6 +6,8 @@
 // message, a trace or a file of ours.
 #pragma once
 
+#include "engine/job/core_message.h"
+
 #include <optional>
 #include <string>
 
@@ -19,7 +21,7 @@ struct OpsCredentials {
 
 struct OpsCredentialsResult {
     std::optional<OpsCredentials> credentials; // nothing when refused
-    std::string refusal;                       // the message for the user, naming what to set
+    CoreMessage refusal;                       // the message for the user, naming what to set
 };
 
 // From the two variables' values (nullptr: not set).

@@ -17,20 +17,20 @@ std::string_view Trimmed(std::string_view text) {
 
 struct KnownQuota {
     std::string_view reason;
-    std::string_view description;
+    MessageId description;
     std::chrono::seconds window;
-    std::string_view when;
+    MessageId when;
 };
 
 // The EPO's fair-use page: about 450 MB an hour per user on a rolling
 // window, 4 GB a week for a registered user.
 constexpr std::array<KnownQuota, 3> kQuotas{{
-    {"IndividualQuotaPerHour", "the hourly quota (about 450 MB an hour)", std::chrono::hours(1),
-     "in an hour"},
-    {"RegisteredQuotaPerWeek", "the weekly quota (4 GB a week)", std::chrono::hours(24 * 7),
-     "in a week"},
-    {"AnonymousQuotaPerDay", "the daily quota for requests without a key", std::chrono::hours(24),
-     "tomorrow"},
+    {"IndividualQuotaPerHour", MessageId::HourlyQuota, std::chrono::hours(1),
+     MessageId::AgainInAnHour},
+    {"RegisteredQuotaPerWeek", MessageId::WeeklyQuota, std::chrono::hours(24 * 7),
+     MessageId::AgainInAWeek},
+    {"AnonymousQuotaPerDay", MessageId::DailyQuota, std::chrono::hours(24),
+     MessageId::AgainTomorrow},
 }};
 
 // A black service (ThrottlingControlQuota) and a quota counted by the
@@ -112,17 +112,17 @@ OpsQuota ReadOpsQuota(std::string_view rejectionReason) {
     const std::string_view reason = Trimmed(rejectionReason);
     for (const KnownQuota& known : kQuotas) {
         if (reason == known.reason) {
-            return {std::string(reason), std::string(known.description), known.window};
+            return {std::string(reason), known.description, known.window};
         }
     }
-    return {std::string(reason), "a fair-use quota", std::chrono::seconds(0)};
+    return {std::string(reason), MessageId::AnyQuota, std::chrono::seconds(0)};
 }
 
-std::string OpsQuotaMessage(const std::string& number, const OpsQuota& quota) {
-    std::string when = "later";
+CoreMessage OpsQuotaMessage(const std::string& number, const OpsQuota& quota) {
+    MessageId when = MessageId::AgainLater;
     for (const KnownQuota& known : kQuotas) {
         if (quota.reason == known.reason) {
-            when = std::string(known.when);
+            when = known.when;
         }
     }
     // The reason comes from the server: only its plain characters are shown.
@@ -132,12 +132,12 @@ std::string OpsQuotaMessage(const std::string& number, const OpsQuota& quota) {
             named += c;
         }
     }
-    return number +
-           " Failed to download, the EPO's fair-use limit stopped the job: " + quota.description +
-           (named.empty() ? "" : " (" + named + ")") + " is used up; try again " + when + ".";
+    const CoreMessage name = quota.description;
+    return {MessageId::NumberQuota,
+            {number, named.empty() ? name : CoreMessage(MessageId::WithName, {name, named}), when}};
 }
 
-std::string OpsUntrustedCause(std::string_view curlError) {
+std::string OpsUntrustedReason(std::string_view curlError) {
     // libcurl's words may quote what the server sent (a certificate's
     // names): only plain characters, and not without end.
     std::string reason;
@@ -149,6 +149,5 @@ std::string OpsUntrustedCause(std::string_view curlError) {
     while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
         reason.pop_back();
     }
-    return "the EPO's certificate could not be verified" +
-           (reason.empty() ? std::string() : ": " + reason);
+    return reason;
 }

@@ -6,6 +6,8 @@
 // quota.
 #pragma once
 
+#include "engine/job/core_message.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -47,8 +49,8 @@ OpsAnswerKind ClassifyOpsAnswer(long status, std::string_view body,
 // The fair-use quota named by an X-Rejection-Reason, and when it is worth
 // asking again.
 struct OpsQuota {
-    std::string reason;      // as the header names it: "IndividualQuotaPerHour"
-    std::string description; // "the hourly quota (about 450 MB an hour)"
+    std::string reason;                          // as the header names it: "IndividualQuotaPerHour"
+    MessageId description = MessageId::AnyQuota; // "the hourly quota (about 450 MB an hour)"
     // The rolling window after which the quota has surely recovered; zero
     // when the reason is unknown.
     std::chrono::seconds window{0};
@@ -58,10 +60,10 @@ struct OpsQuota {
 
 // The message for the number that the quota stopped: it names the quota
 // and says when to try again.
-std::string OpsQuotaMessage(const std::string& number, const OpsQuota& quota);
+CoreMessage OpsQuotaMessage(const std::string& number, const OpsQuota& quota);
 
-// Why a connection to the EPO failed when its certificate could not be
-// verified: "the EPO's certificate could not be verified: " and libcurl's
-// reason (curlError, CURLOPT_ERRORBUFFER) in plain printable characters,
-// without a full stop of its own.
-std::string OpsUntrustedCause(std::string_view curlError);
+// libcurl's reason (curlError, CURLOPT_ERRORBUFFER) why the EPO's
+// certificate could not be verified, for the messages that say so: in plain
+// printable characters, without a full stop of its own; empty when nothing
+// is left of it.
+std::string OpsUntrustedReason(std::string_view curlError);

@@ -49,7 +49,7 @@ std::string Upper(std::string text) {
     return text;
 }
 
-OpsNumberResult Refuse(std::string message) {
+OpsNumberResult Refuse(CoreMessage message) {
     return {std::nullopt, std::move(message)};
 }
 
@@ -99,15 +99,16 @@ std::optional<std::string> OpsKindFor(std::string_view kindCode) {
     return std::nullopt;
 }
 
-std::string OpsKindRefusal(std::string_view kindCode) {
-    std::string kind(kindCode);
+CoreMessage OpsKindRefusal(std::string_view kindCode) {
+    CoreMessage kind = CoreMessage::Plain(std::string(kindCode));
     const auto* const row = std::find(g_strKindCodes.begin(), g_strKindCodes.end(), kindCode);
     if (row != g_strKindCodes.end()) {
-        kind += " (" + std::string(g_strKindNames.at(row - g_strKindCodes.begin())) + ")";
+        const CoreMessage name(MessageId::KindName,
+                               {std::string(g_strKindNames.at(
+                                   static_cast<std::size_t>(row - g_strKindCodes.begin())))});
+        kind = CoreMessage(MessageId::WithName, {kind, name});
     }
-    return "The kind " + kind +
-           " has no counterpart at the EPO: choose another kind, or give the number with its "
-           "country and kind (JP2000123456A).";
+    return {MessageId::KindNoCounterpart, {kind}};
 }
 
 bool OpsKindFits(std::string_view foundKind, std::string_view wantedKind) {
@@ -135,10 +136,7 @@ OpsNumberResult ReadOpsNumber(std::string_view typed, std::string_view kindCode)
     } else if (boost::regex_match(text, kRegistrationNumber)) {
         number = text;
     } else {
-        return Refuse(folded +
-                      " Not a number the EPO can be asked for: give 2000-123456, H09-123456 or "
-                      "2500001, or the number with its country and kind (EP1000000A1, "
-                      "EP.1000000.A1).");
+        return Refuse({MessageId::NotOpsNumber, {folded}});
     }
     std::optional<std::string> wanted = OpsKindFor(kindCode);
     if (!wanted) {

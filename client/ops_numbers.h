@@ -7,6 +7,8 @@
 // any request, from the input and the save folder.
 #pragma once
 
+#include "engine/job/core_message.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +33,7 @@ struct OpsNumber {
 
 struct OpsNumberResult {
     std::optional<OpsNumber> number; // nothing when refused
-    std::string refusal;             // the message for the user
+    CoreMessage refusal;             // the message for the user
 };
 
 // A number for OPS without the white space around it (Unicode white space,
@@ -48,7 +50,7 @@ std::string TrimOpsNumber(std::string_view number);
 [[nodiscard]] std::optional<std::string> OpsKindFor(std::string_view kindCode);
 
 // Why a job of that kind cannot go to OPS.
-std::string OpsKindRefusal(std::string_view kindCode);
+CoreMessage OpsKindRefusal(std::string_view kindCode);
 
 // Whether a kind found in an image link ("A", "A0", "B2") is of the wanted
 // letter.

@@ -40,8 +40,8 @@ OpsPages FetchOpsPages(OpsSession& session, const OpsFullDocument& document,
         request.service = kOpsImages;
         request.resource = document.link + "?Range=" + std::to_string(page);
         request.accept = "application/pdf";
-        request.status = "Downloading " + job.m_strNumber + " page " + std::to_string(page) +
-                         " of " + std::to_string(document.pages) + "......";
+        request.status = {MessageId::PageStatus,
+                          {job.m_strNumber, std::to_string(page), std::to_string(document.pages)}};
         request.page = true;
         SetJobStatus(job, request.status);
         OpsCall call = session.Get(request, deadline);

@@ -1,7 +1,6 @@
 #include "client/ops_service.h"
 
 #include "client/fetch_limits.h"
-#include "client/fetch_messages.h"
 #include "client/ops_inquiry.h"
 #include "client/ops_numbers.h"
 #include "client/ops_outline.h"
@@ -25,17 +24,17 @@ bool ServerTrouble(long status) {
 
 // What the user reads after the number of a call that got no answer, by its
 // cause, in the first service's words.
-const char* NoAnswerMessage(FailureReason reason) {
+MessageId NoAnswerMessage(FailureReason reason) {
     switch (reason) {
     case FailureReason::NoConnection:
     case FailureReason::TooSlow:
-        return kMsgConnectFailed;
+        return MessageId::NumberConnectFailed;
     case FailureReason::ProxyLogin:
-        return kMsgProxyLogin;
+        return MessageId::NumberProxyLogin;
     case FailureReason::ServerStatus:
-        return kMsgServerError;
+        return MessageId::NumberServerError;
     default:
-        return kMsgDownloadFailed;
+        return MessageId::NumberDownloadFailed;
     }
 }
 
@@ -59,9 +58,9 @@ bool Blank(std::string_view text) {
 
 // Why the number failed, and whether cancelled: a cancel wins over every
 // other cause, as it does for the first service.
-bool FailWith(DownloadJob& job, FailureReason reason, std::string message) {
+bool FailWith(DownloadJob& job, FailureReason reason, CoreMessage message) {
     if (g_bCancelRequested || reason == FailureReason::Cancelled) {
-        return FailJob(job, FailureReason::Cancelled, kMsgCancelled);
+        return FailJob(job, FailureReason::Cancelled, MessageId::Cancelled);
     }
     job.m_nRetryAfter = std::chrono::seconds(0);
     return FailJob(job, reason, std::move(message));
@@ -125,20 +124,22 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
     const std::string& number = job.m_strNumber;
     if (call.tokenFailure) {
         m_stop = g_bCancelRequested ? JobStop::No : StopFor(call.tokenFailure->reason);
-        return FailWith(job, call.tokenFailure->reason, number + " " + call.tokenFailure->message);
+        return FailWith(job, call.tokenFailure->reason,
+                        {MessageId::NumberTokenFailure, {number, call.tokenFailure->message}});
     }
     if (call.answer.failure == FailureReason::Untrusted) {
+        const std::string reason = OpsUntrustedReason(call.answer.curlError);
         return FailWith(job, FailureReason::Untrusted,
-                        number + " Failed to connect, " + OpsUntrustedCause(call.answer.curlError) +
-                            ".");
+                        reason.empty() ? CoreMessage(MessageId::NumberUntrustedBare, {number})
+                                       : CoreMessage(MessageId::NumberUntrusted, {number, reason}));
     }
     if (!call.answer.Received()) {
-        return FailWith(job, call.answer.failure, number + NoAnswerMessage(call.answer.failure));
+        return FailWith(job, call.answer.failure, {NoAnswerMessage(call.answer.failure), {number}});
     }
     // A gateway's 404 without a word about it: the inquiry's "no such
     // document" all the same.
     if (inquiry && call.answer.status == 404 && Blank(call.answer.body)) {
-        return FailWith(job, FailureReason::NotFound, number + kMsgNoSuchPatent);
+        return FailWith(job, FailureReason::NotFound, {MessageId::NumberNoSuchPatent, {number}});
     }
     switch (call.kind) {
     case OpsAnswerKind::QuotaExceeded:
@@ -148,18 +149,23 @@ bool OpsDocumentService::FailNumber(const OpsCall& call, bool inquiry) {
             OpsQuotaMessage(number,
                             ReadOpsQuota(call.answer.Header("X-Rejection-Reason").value_or(""))));
     case OpsAnswerKind::NotFound:
-        return FailWith(job, FailureReason::NotFound,
-                        number + (inquiry ? kMsgNoSuchPatent : kMsgDownloadFailed));
+        return FailWith(
+            job, FailureReason::NotFound,
+            {inquiry ? MessageId::NumberNoSuchPatent : MessageId::NumberDownloadFailed, {number}});
     case OpsAnswerKind::ServerBusy:
-        return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
+        return FailWith(job, FailureReason::ServerStatus,
+                        CoreMessage(MessageId::NumberServerError, {number}));
     // Still paused after as many pauses as one request may have.
     case OpsAnswerKind::Paused:
-        return FailWith(job, FailureReason::PauseLimit, number + kMsgServerError);
+        return FailWith(job, FailureReason::PauseLimit,
+                        CoreMessage(MessageId::NumberServerError, {number}));
     default:
         if (ServerTrouble(call.answer.status)) {
-            return FailWith(job, FailureReason::ServerStatus, number + kMsgServerError);
+            return FailWith(job, FailureReason::ServerStatus,
+                            CoreMessage(MessageId::NumberServerError, {number}));
         }
-        return FailWith(job, FailureReason::PageCheck, number + kMsgDownloadFailed);
+        return FailWith(job, FailureReason::PageCheck,
+                        CoreMessage(MessageId::NumberDownloadFailed, {number}));
     }
 }
 
@@ -168,7 +174,8 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
     DownloadJob& job = *g_pJob;
     PartFile file;
     if (!file.Open(JobFilePlace(job, path))) {
-        return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     // The join runs on a thread of its own, where it asks this before each
     // piece: a long join is stopped as a long transfer is.
@@ -182,17 +189,22 @@ bool OpsDocumentService::Save(const std::vector<std::string>& pagePaths, const s
         break;
     // A cancel wins in FailWith; else the deadline passed, as a transfer's may.
     case PdfJoinResult::Outcome::Stopped:
-        return FailWith(job, FailureReason::TooSlow, job.m_strNumber + kMsgConnectFailed);
+        return FailWith(job, FailureReason::TooSlow,
+                        CoreMessage(MessageId::NumberConnectFailed, {job.m_strNumber}));
     case PdfJoinResult::Outcome::BadPage:
-        return FailWith(job, FailureReason::NotPdf, job.m_strNumber + kMsgDownloadFailed);
+        return FailWith(job, FailureReason::NotPdf,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case PdfJoinResult::Outcome::TooBig:
-        return FailWith(job, FailureReason::TooBig, job.m_strNumber + kMsgDownloadFailed);
+        return FailWith(job, FailureReason::TooBig,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case PdfJoinResult::Outcome::WriteFailed:
-        return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     // The first service's rule: nothing is saved once a cancel is seen.
     if (g_bCancelRequested || !file.Commit()) {
-        return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     return true;
 }
@@ -228,9 +240,11 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsInquiryChoice::Outcome::Found:
         break;
     case OpsInquiryChoice::Outcome::NoFullDocument:
-        return FailWith(job, FailureReason::NoFullDocument, job.m_strNumber + kMsgNoFullDocument);
+        return FailWith(job, FailureReason::NoFullDocument,
+                        CoreMessage(MessageId::NumberNoFullDocument, {job.m_strNumber}));
     case OpsInquiryChoice::Outcome::Unreadable:
-        return FailWith(job, FailureReason::Unreadable, job.m_strNumber + kMsgDownloadFailed);
+        return FailWith(job, FailureReason::Unreadable,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     }
     SetJobProgressRange(job, 0, 100);
     SetJobProgressPos(job, kProgressSearched);
@@ -245,11 +259,14 @@ bool OpsDocumentService::SaveCurrentNumber() {
     case OpsPages::Outcome::CallFailed:
         return FailNumber(pages.failed, false);
     case OpsPages::Outcome::NotPdf:
-        return FailWith(job, FailureReason::NotPdf, job.m_strNumber + kMsgDownloadFailed);
+        return FailWith(job, FailureReason::NotPdf,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case OpsPages::Outcome::TooBig:
-        return FailWith(job, FailureReason::TooBig, job.m_strNumber + kMsgDownloadFailed);
+        return FailWith(job, FailureReason::TooBig,
+                        CoreMessage(MessageId::NumberDownloadFailed, {job.m_strNumber}));
     case OpsPages::Outcome::SaveFailed:
-        return FailWith(job, FailureReason::SaveFailed, job.m_strNumber + kMsgSaveFailed);
+        return FailWith(job, FailureReason::SaveFailed,
+                        CoreMessage(MessageId::NumberSaveFailed, {job.m_strNumber}));
     }
     if (!Save(pages.Paths(), path, DocumentInfo(*number.number, choice.document, job.m_strKindCode),
               deadline)) {
@@ -261,9 +278,9 @@ bool OpsDocumentService::SaveCurrentNumber() {
     // Saved as asked, but the file is only a cover page.
     if (choice.textElsewhere) {
         const int count = choice.textElsewhere->pages;
-        ShowJobNote(job, job.m_strNumber + ": the EPO holds its text as " +
-                             choice.textElsewhere->document + " (" + std::to_string(count) +
-                             (count == 1 ? " page)." : " pages)."));
+        ShowJobNote(job,
+                    {count == 1 ? MessageId::TextElsewhereOnePage : MessageId::TextElsewhere,
+                     {job.m_strNumber, choice.textElsewhere->document, std::to_string(count)}});
     }
     return true;
 }

@@ -10,9 +10,6 @@
 #include "engine/job/document_service.h"
 #include "files/pdf_join.h"
 
-inline constexpr char kMsgNoFullDocument[] =
-    " Failed to download, the EPO holds no full document for it.";
-
 class OpsDocumentService final : public DocumentService {
 public:
     // Kept for the process, so that its token and its pacing serve every

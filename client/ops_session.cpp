@@ -1,6 +1,5 @@
 #include "client/ops_session.h"
 
-#include "client/fetch_messages.h"
 #include "client/ops_resend.h"
 #include "client/retry_after.h"
 #include "client/trace.h"
@@ -13,8 +12,6 @@
 
 namespace {
 
-constexpr char kNoToken[] = "No access token from the EPO";
-
 // A text of the server's, cut to plain printable characters for a message.
 std::string Printable(std::string_view text) {
     std::string plain;
@@ -26,16 +23,16 @@ std::string Printable(std::string_view text) {
     return plain;
 }
 
-ExchangeAnswer NoAnswer(FailureReason reason, std::string message) {
+ExchangeAnswer NoAnswer(FailureReason reason, MessageId message) {
     ExchangeAnswer answer;
     answer.failure = reason;
-    answer.message = std::move(message);
+    answer.message = message;
     return answer;
 }
 
-OpsCall NoCall(FailureReason reason, std::string message) {
+OpsCall NoCall(FailureReason reason, MessageId message) {
     OpsCall call;
-    call.answer = NoAnswer(reason, std::move(message));
+    call.answer = NoAnswer(reason, message);
     return call;
 }
 
@@ -128,15 +125,16 @@ std::optional<OpsTokenFailure> OpsSession::TakeToken(std::string& token) {
     const Clock::time_point sentAt = Clock::now();
     const ExchangeAnswer answer = ExchangeToken(request);
     if (answer.failure == FailureReason::Cancelled) {
-        return OpsTokenFailure{FailureReason::Cancelled, kMsgCancelled};
+        return OpsTokenFailure{FailureReason::Cancelled, MessageId::Cancelled};
     }
     if (answer.failure == FailureReason::Untrusted) {
-        return OpsTokenFailure{FailureReason::Untrusted, std::string(kNoToken) + ": " +
-                                                             OpsUntrustedCause(answer.curlError) +
-                                                             "."};
+        const std::string reason = OpsUntrustedReason(answer.curlError);
+        return OpsTokenFailure{FailureReason::Untrusted,
+                               reason.empty() ? CoreMessage(MessageId::NoTokenUntrustedBare)
+                                              : CoreMessage(MessageId::NoTokenUntrusted, {reason})};
     }
     if (!answer.Received()) {
-        return OpsTokenFailure{answer.failure, std::string(kNoToken) + ":" + answer.message};
+        return OpsTokenFailure{answer.failure, {MessageId::NoTokenNoAnswer, {answer.message}}};
     }
     const std::string rejection = answer.Header("X-Rejection-Reason").value_or("");
     switch (ClassifyOpsAnswer(answer.status, answer.body, rejection)) {
@@ -146,25 +144,23 @@ std::optional<OpsTokenFailure> OpsSession::TakeToken(std::string& token) {
             m_keeper.Keep(std::move(*received), sentAt);
             return std::nullopt;
         }
-        return OpsTokenFailure{FailureReason::Unreadable,
-                               std::string(kNoToken) + ": its answer holds no token."};
+        return OpsTokenFailure{FailureReason::Unreadable, MessageId::NoTokenInAnswer};
     case OpsAnswerKind::CredentialsRefused: {
         const std::optional<OpsError> error = ReadOpsError(answer.body);
         const std::string said = error ? Printable(error->message) : std::string();
-        return OpsTokenFailure{FailureReason::KeyRefused,
-                               std::string(kNoToken) + ": the key or secret was refused" +
-                                   (said.empty() ? "" : " (" + said + ")") + "; check " +
-                                   m_settings.credentialsOrigin + "."};
+        return OpsTokenFailure{
+            FailureReason::KeyRefused,
+            said.empty() ? CoreMessage(MessageId::NoTokenKeyRefused, {m_settings.credentialsOrigin})
+                         : CoreMessage(MessageId::NoTokenKeyRefusedSaying,
+                                       {said, m_settings.credentialsOrigin})};
     }
     case OpsAnswerKind::QuotaExceeded:
-        return OpsTokenFailure{FailureReason::QuotaUsedUp, std::string(kNoToken) + ": " +
-                                                               ReadOpsQuota(rejection).description +
-                                                               " is used up."};
+        return OpsTokenFailure{FailureReason::QuotaUsedUp,
+                               {MessageId::NoTokenQuota, {ReadOpsQuota(rejection).description}}};
     default:
         return OpsTokenFailure{answer.status >= 500 ? FailureReason::ServerStatus
                                                     : FailureReason::PageCheck,
-                               std::string(kNoToken) + ": its token service answered " +
-                                   std::to_string(answer.status) + "."};
+                               {MessageId::NoTokenStatus, {std::to_string(answer.status)}}};
     }
 }
 
@@ -174,7 +170,7 @@ bool OpsSession::WaitForTurn(const OpsRequest& request, Clock::time_point deadli
     const Clock::time_point now = Clock::now();
     const Clock::duration wait = m_pacer.WaitBefore(request.service, now);
     if (now + wait >= deadline) {
-        answer = NoAnswer(FailureReason::TooSlow, kMsgConnectFailed);
+        answer = NoAnswer(FailureReason::TooSlow, MessageId::ConnectFailed);
         return false;
     }
     // No pause at all when nothing asks for one.
@@ -183,14 +179,14 @@ bool OpsSession::WaitForTurn(const OpsRequest& request, Clock::time_point deadli
     }
     const bool pause = m_pacer.PauseLeft(request.service, now) > Clock::duration::zero();
     if (pause) {
-        const std::string shown =
-            "Waiting " + std::to_string(std::chrono::ceil<std::chrono::seconds>(wait).count()) +
-            " s: the EPO asks for a pause.";
+        const CoreMessage shown{
+            MessageId::PauseStatus,
+            {std::to_string(std::chrono::ceil<std::chrono::seconds>(wait).count())}};
         SetJobStatus(job, shown);
         TraceNote(shown);
     }
     if (!WaitUnlessCancelled(std::chrono::ceil<std::chrono::milliseconds>(wait))) {
-        answer = NoAnswer(FailureReason::Cancelled, kMsgCancelled);
+        answer = NoAnswer(FailureReason::Cancelled, MessageId::Cancelled);
         return false;
     }
     if (pause) {
@@ -223,7 +219,7 @@ OpsCall OpsSession::Get(const OpsRequest& request, Clock::time_point deadline) {
         if (deadline != Clock::time_point::max()) {
             const Clock::time_point now = Clock::now();
             if (now >= deadline) {
-                return NoCall(FailureReason::TooSlow, kMsgConnectFailed);
+                return NoCall(FailureReason::TooSlow, MessageId::ConnectFailed);
             }
             exchange.timeout =
                 std::max(std::chrono::milliseconds(1),
@@ -267,10 +263,10 @@ OpsCall OpsSession::Get(const OpsRequest& request, Clock::time_point deadline) {
         SetJobStatus(job, request.status);
         if (resend.wait > std::chrono::milliseconds::zero()) {
             if (Clock::now() + resend.wait >= deadline) {
-                return NoCall(FailureReason::TooSlow, kMsgConnectFailed);
+                return NoCall(FailureReason::TooSlow, MessageId::ConnectFailed);
             }
             if (!WaitUnlessCancelled(resend.wait)) {
-                return NoCall(FailureReason::Cancelled, kMsgCancelled);
+                return NoCall(FailureReason::Cancelled, MessageId::Cancelled);
             }
         }
     }

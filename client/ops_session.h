@@ -14,6 +14,7 @@
 #include "client/ops_errors.h"
 #include "client/ops_throttling.h"
 #include "client/ops_token.h"
+#include "engine/job/core_message.h"
 #include "engine/job/failure_reason.h"
 
 #include <chrono>
@@ -29,7 +30,7 @@ struct OpsSettings {
     OpsCredentials credentials;
     // Where the user keeps the key and secret, for the message when OPS
     // refuses them: "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET".
-    std::string credentialsOrigin;
+    CoreMessage credentialsOrigin;
     // https: the authorities to trust, the system's among them (ca_bundle.h);
     // none: the system's alone.
     std::shared_ptr<const std::string> caBundle;
@@ -38,8 +39,9 @@ struct OpsSettings {
 // Why no token could be had.
 struct OpsTokenFailure {
     FailureReason reason = FailureReason::NoConnection;
-    // "No access token from the EPO: ..."; kMsgCancelled after a cancel.
-    std::string message;
+    // "No access token from the EPO: ..."; "Downloading cancelled." after a
+    // cancel.
+    CoreMessage message;
 };
 
 // One data call.
@@ -48,7 +50,7 @@ struct OpsRequest {
     std::string resource;     // after base + "/rest-services/"
     std::string accept;
     // The status line while it goes, shown again after a pause.
-    std::string status;
+    CoreMessage status;
     // A page: its answer must be one whole PDF, and its bytes go to the
     // job's transfer observer.
     bool page = false;

@@ -13,7 +13,7 @@
 
 namespace {
 
-CheckedOps Refuse(std::string message) {
+CheckedOps Refuse(CoreMessage message) {
     return {std::nullopt, std::move(message)};
 }
 
@@ -83,15 +83,13 @@ bool Exists(const std::string& path) {
 OpsCredentialsResult FromKeyring(const std::string& secret) {
     const std::size_t colon = secret.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == secret.size()) {
-        return {std::nullopt, std::string("The EPO key in the desktop's keyring is not KEY:SECRET "
-                                          "(your OPS application's key, a colon, its secret).")};
+        return {std::nullopt, MessageId::KeyringNotKeySecret};
     }
     const std::string key = secret.substr(0, colon);
     const std::string rest = secret.substr(colon + 1);
     OpsCredentialsResult result = OpsCredentialsFromValues(key.c_str(), rest.c_str());
     if (!result.credentials) {
-        result.refusal = "The EPO key in the desktop's keyring holds a control character; it "
-                         "must be KEY:SECRET.";
+        result.refusal = MessageId::KeyringControl;
     }
     return result;
 }
@@ -116,27 +114,27 @@ FoundOpsKey FindOpsKey(const std::optional<std::string>& file) {
     found.found = true;
     if (file) {
         found.result = OpsCredentialsFromFile(*file);
-        found.origin = "the first line of " + *file;
+        found.origin = {MessageId::OriginFile, {*file}};
         return found;
     }
     if (!Variable(kOpsKeyVariable).empty() || !Variable(kOpsSecretVariable).empty()) {
         found.result = OpsCredentialsFromEnvironment();
-        found.origin = std::string(kOpsKeyVariable) + " and " + kOpsSecretVariable;
+        found.origin = MessageId::OriginVariables;
         return found;
     }
     if (const OpsKeyring keyring = LookUpOpsKey(); keyring.secret) {
         found.result = FromKeyring(*keyring.secret);
-        found.origin = "the desktop's keyring";
+        found.origin = MessageId::OriginKeyring;
         return found;
     }
     if (const std::string path = OpsCredentialsFilePath(); !path.empty() && Exists(path)) {
         found.result = OpsCredentialsFromFile(path);
-        found.origin = "the first line of " + path;
+        found.origin = {MessageId::OriginFile, {path}};
         return found;
     }
     found.found = false;
     found.result = OpsCredentialsFromValues(nullptr, nullptr);
-    found.origin = std::string(kOpsKeyVariable) + " and " + kOpsSecretVariable;
+    found.origin = MessageId::OriginVariables;
     return found;
 }
 
@@ -167,8 +165,7 @@ CheckedOps CheckOpsSetup(OpsSetup setup) {
     if (setup.baseUrl) {
         std::optional<std::string> base = OpsBaseUrlOf(setup.baseUrl->value);
         if (!base) {
-            return Refuse(setup.baseUrl->name + " takes an http or https address, not '" +
-                          setup.baseUrl->value + "'.");
+            return Refuse({MessageId::BaseUrlNotWeb, {setup.baseUrl->name, setup.baseUrl->value}});
         }
         settings.baseUrl = std::move(*base);
     }
@@ -182,15 +179,11 @@ CheckedOps CheckOpsSetup(OpsSetup setup) {
         case CaBundle::Outcome::Read:
             break;
         case CaBundle::Outcome::Unreadable:
-            return Refuse("Cannot read the CA file " + file + " of " + name + ": " +
-                          std::strerror(bundle.error) + ".");
+            return Refuse({MessageId::CaFileUnread, {file, name, std::strerror(bundle.error)}});
         case CaBundle::Outcome::NoCertificate:
-            return Refuse("The CA file " + file + " of " + name +
-                          " holds no certificate in PEM form (-----BEGIN CERTIFICATE-----).");
+            return Refuse({MessageId::CaFileNoCertificate, {file, name}});
         case CaBundle::Outcome::TooBig:
-            return Refuse("The CA file " + file + " of " + name +
-                          " is too big: with the system's authorities it passes the 8,000,000 "
-                          "bytes that libcurl takes.");
+            return Refuse({MessageId::CaFileTooBig, {file, name}});
         }
         settings.caBundle = bundle.pem;
     }
@@ -201,18 +194,10 @@ CheckedOps CheckOpsSetup(OpsSetup setup) {
         const std::string name = setup.baseUrl ? setup.baseUrl->name : std::string("--ops-url");
         const std::optional<std::string> host = HostOf(settings.baseUrl);
         if (!host || !IsLoopbackAddress(*host)) {
-            return Refuse("Plain http would send the EPO key and secret unencrypted across the "
-                          "network: give " +
-                          name +
-                          " an https address (plain http goes only to a loopback address such "
-                          "as 127.0.0.1).");
+            return Refuse({MessageId::PlainHttpAcross, {name}});
         }
         if (!ProxyOfPlainHttpIsLocal(setup.proxy, *host)) {
-            return Refuse("Plain http through a proxy elsewhere would send the EPO key and "
-                          "secret unencrypted across the network: give " +
-                          name +
-                          " an https address (plain http goes only through a proxy at a "
-                          "loopback address such as 127.0.0.1).");
+            return Refuse({MessageId::PlainHttpProxy, {name}});
         }
     }
     return {std::move(settings), {}};

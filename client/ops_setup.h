@@ -22,7 +22,7 @@ struct NamedSetting {
 // Where the key was found, for the messages.
 struct FoundOpsKey {
     OpsCredentialsResult result; // refused: the message names what to set
-    std::string origin;          // "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET", ...
+    CoreMessage origin;          // "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET", ...
     bool found = false;          // a source held a key (refused or not)
 };
 
@@ -40,7 +40,7 @@ std::string OpsCredentialsFilePath();
 
 struct OpsSetup {
     OpsCredentials credentials;
-    std::string credentialsOrigin;
+    CoreMessage credentialsOrigin;
     std::optional<NamedSetting> baseUrl; // nothing: the EPO's own
     std::optional<NamedSetting> caFile;  // nothing: the system's authorities alone
     // The job's proxy, "SERVER:PORT"; nothing: the environment's.
@@ -49,7 +49,7 @@ struct OpsSetup {
 
 struct CheckedOps {
     std::optional<OpsSettings> settings; // nothing when refused
-    std::string refusal;                 // the message for the user
+    CoreMessage refusal;                 // the message for the user
 };
 
 // An http or https address with a host, without the '/' at its end that

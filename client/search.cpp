@@ -25,11 +25,11 @@ std::string SearchDocument() {
         // A server that answers out of turn would have the next number meet
         // this answer too.
         DropLastConnection();
-        FailJob(job, FailureReason::NotFound, job.m_strNumber + kMsgNoSuchPatent);
+        FailJob(job, FailureReason::NotFound, {MessageId::NumberNoSuchPatent, {job.m_strNumber}});
         return {};
     }
     if (g_bCancelRequested) {
-        FailJob(job, FailureReason::Cancelled, kMsgCancelled);
+        FailJob(job, FailureReason::Cancelled, MessageId::Cancelled);
         return {};
     }
     return std::string("http://") + DocumentHost + EncodePagePath(path.value);

@@ -1,6 +1,5 @@
 #include "client/transfer.h"
 
-#include "client/fetch_messages.h"
 #include "client/retry_after.h"
 #include "engine/job/job.h"
 #include "engine/job/job_threads.h"
@@ -116,23 +115,23 @@ int Transfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_of
     // for data, and the time limits of our own are kept.
     auto* transfer = static_cast<Transfer*>(self);
     if (g_bCancelRequested) {
-        transfer->Fail(FailureReason::Cancelled, kMsgCancelled);
+        transfer->Fail(FailureReason::Cancelled, MessageId::Cancelled);
         return 1;
     }
     const auto now = std::chrono::steady_clock::now();
     if (transfer->SilentTooLong(now)) {
         transfer->m_silentOnKeptConnection = true;
-        transfer->Fail(FailureReason::NoConnection, kMsgConnectFailed);
+        transfer->Fail(FailureReason::NoConnection, MessageId::ConnectFailed);
         return 1;
     }
     if (transfer->BelowSpeedFloor(now)) {
-        transfer->Fail(FailureReason::TooSlow, kMsgConnectFailed);
+        transfer->Fail(FailureReason::TooSlow, MessageId::ConnectFailed);
         return 1;
     }
     return 0;
 }
 
-void Transfer::Fail(FailureReason reason, const char* message) {
+void Transfer::Fail(FailureReason reason, MessageId message) {
     if (!m_failure) {
         m_failure = TransferFailure{reason, message};
     }
@@ -228,7 +227,7 @@ bool Transfer::Header(std::string_view line) {
     m_answerHeaders = std::move(m_headerLines);
     m_headerLines.clear();
     if (lengthsDisagree) {
-        Fail(m_toFile ? FailureReason::NotPdf : FailureReason::PageCheck, kMsgServerError);
+        Fail(m_toFile ? FailureReason::NotPdf : FailureReason::PageCheck, MessageId::ServerError);
         return false;
     }
     return ResponseArrived(status);
@@ -236,25 +235,25 @@ bool Transfer::Header(std::string_view line) {
 
 bool Transfer::ResponseArrived(long status) {
     if (g_bCancelRequested) {
-        Fail(FailureReason::Cancelled, kMsgCancelled);
+        Fail(FailureReason::Cancelled, MessageId::Cancelled);
         return false;
     }
     // The status tells a proxy that wants a login and a server that is busy
     // or failing from a missing document; whatever page comes with them is
     // not the service's answer.
     if (status == 407) {
-        Fail(FailureReason::ProxyLogin, kMsgProxyLogin);
+        Fail(FailureReason::ProxyLogin, MessageId::ProxyLogin);
         return false;
     }
     if (m_judgeStatus && (status >= 500 || status == 408 || status == 429)) {
-        Fail(FailureReason::ServerStatus, kMsgServerError);
+        Fail(FailureReason::ServerStatus, MessageId::ServerError);
         return false;
     }
     curl_off_t length = -1;
     curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (!m_toFile) {
         if (length > static_cast<curl_off_t>(m_limits.maxPageBytes)) {
-            Fail(FailureReason::TooBig, kMsgServerError);
+            Fail(FailureReason::TooBig, MessageId::ServerError);
             return false;
         }
         if (length > 0) {
@@ -265,15 +264,15 @@ bool Transfer::ResponseArrived(long status) {
     // An error status carries an error page, never the document; a
     // document over the bound is refused before anything is written.
     if (m_judgeStatus && status >= 400) {
-        Fail(FailureReason::NotPdf, kMsgServerError);
+        Fail(FailureReason::NotPdf, MessageId::ServerError);
         return false;
     }
     if (length >= 0 && static_cast<std::uint64_t>(length) > m_limits.maxPdfBytes) {
-        Fail(FailureReason::TooBig, kMsgServerError);
+        Fail(FailureReason::TooBig, MessageId::ServerError);
         return false;
     }
     if (!m_file.Open(JobFilePlace(*g_pJob, m_filePath))) {
-        Fail(FailureReason::SaveFailed, kMsgSaveFailed);
+        Fail(FailureReason::SaveFailed, MessageId::SaveFailed);
         return false;
     }
     return true;
@@ -283,7 +282,7 @@ bool Transfer::Body(const char* data, std::size_t size) {
     const std::string_view piece(data, size);
     while (size > 0) {
         if (g_bCancelRequested) {
-            Fail(FailureReason::Cancelled, kMsgCancelled);
+            Fail(FailureReason::Cancelled, MessageId::Cancelled);
             return false;
         }
         const std::size_t chunk = std::min(size, kTransferUnit);
@@ -310,18 +309,18 @@ bool Transfer::Store(const char* data, std::size_t size) {
     if (m_toFile) {
         // Counted as written, whatever the length said.
         if (m_fileBytes + size > m_limits.maxPdfBytes) {
-            Fail(FailureReason::TooBig, kMsgServerError);
+            Fail(FailureReason::TooBig, MessageId::ServerError);
             return false;
         }
         if (!m_file.Write(data, size)) {
-            Fail(FailureReason::SaveFailed, kMsgSaveFailed);
+            Fail(FailureReason::SaveFailed, MessageId::SaveFailed);
             return false;
         }
         m_fileBytes += size;
         return true;
     }
     if (m_text.size() + size > m_limits.maxPageBytes) {
-        Fail(FailureReason::TooBig, kMsgServerError);
+        Fail(FailureReason::TooBig, MessageId::ServerError);
         return false;
     }
     m_text.append(data, size);

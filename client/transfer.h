@@ -6,6 +6,7 @@
 
 #include "client/fetch_limits.h"
 #include "client/process_http_state.h"
+#include "engine/job/core_message.h"
 #include "engine/job/failure_reason.h"
 #include "files/part_file.h"
 
@@ -37,7 +38,7 @@ CURLcode PerformTransfer(CURL* curl);
 // Why a transfer was ended early, and what the user is told.
 struct TransferFailure {
     FailureReason reason;
-    std::string message;
+    CoreMessage message;
 };
 
 // What one transfer has seen so far. Its callbacks run inside
@@ -89,7 +90,7 @@ private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
-    void Fail(FailureReason reason, const char* message);
+    void Fail(FailureReason reason, MessageId message);
     bool Header(std::string_view line);
     // The request has gone out and the final response's headers are in.
     bool ResponseArrived(long status);

@@ -64,7 +64,7 @@ std::string BrowseForSaveFolder(QWidget* owner) {
         if (IsAsciiPath(path)) {
             return path;
         }
-        ShowStandardMessage(owner, WindowText(kMsgNotAscii));
+        ShowStandardMessage(owner, WindowText(MessageId::NotAscii));
     }
 }
 

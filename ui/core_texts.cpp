@@ -3,158 +3,168 @@
 #include "data/kinds.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <QStringList>
 
-#include <algorithm>
-#include <optional>
+#include <iterator>
 
 namespace {
 
 constexpr char kMessageContext[] = "CoreText";
 constexpr char kKindContext[] = "DocumentKind";
 
-// The core's texts as they are, each exactly as the core writes it.
-constexpr const char* kTexts[] = {
-    // The Download command's refusals.
-    QT_TRANSLATE_NOOP("CoreText", "Max tasks is 30!"),
-    QT_TRANSLATE_NOOP("CoreText", "Please input patents."),
-    QT_TRANSLATE_NOOP("CoreText", "Please choose a path to keep documents."),
-    QT_TRANSLATE_NOOP("CoreText", "The path doesn't exist."),
-    QT_TRANSLATE_NOOP("CoreText", "The path isn't writable."),
-    QT_TRANSLATE_NOOP("CoreText", "Please make sure the path is in English!"),
-    QT_TRANSLATE_NOOP("CoreText", "Please input server IP and server port."),
-    // The job's messages; three of them begin with a blank.
-    QT_TRANSLATE_NOOP("CoreText", "Downloading cancelled."),
-    QT_TRANSLATE_NOOP("CoreText", " Failed to save PDF, please check the save path."),
-    QT_TRANSLATE_NOOP("CoreText", " Failed to connect, please check the network."),
-    QT_TRANSLATE_NOOP("CoreText", " Server Error, please try later."),
-    QT_TRANSLATE_NOOP("CoreText", " Failed to connect, the proxy asks for a login."),
-    QT_TRANSLATE_NOOP("CoreText", "Downloading finished."),
-    // The status line when a job starts.
-    QT_TRANSLATE_NOOP("CoreText", "Downloading......"),
-    // The second service's, and the parts its messages are made of: the
-    // fair-use quotas, when to try again, where the key came from.
-    QT_TRANSLATE_NOOP("CoreText", "the hourly quota (about 450 MB an hour)"),
-    QT_TRANSLATE_NOOP("CoreText", "the weekly quota (4 GB a week)"),
-    QT_TRANSLATE_NOOP("CoreText", "the daily quota for requests without a key"),
-    QT_TRANSLATE_NOOP("CoreText", "a fair-use quota"),      // one the EPO names no further
-    QT_TRANSLATE_NOOP("CoreText", "in an hour"),            // when to try again: the hourly quota,
-    QT_TRANSLATE_NOOP("CoreText", "in a week"),             // the weekly,
-    QT_TRANSLATE_NOOP("CoreText", "tomorrow"),              // the daily,
-    QT_TRANSLATE_NOOP("CoreText", "later"),                 // another
-    QT_TRANSLATE_NOOP("CoreText", "the desktop's keyring"), // where the key came from
-    QT_TRANSLATE_NOOP("CoreText", "the key and secret typed in the window"),
-    QT_TRANSLATE_NOOP("CoreText", "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET"),
-    QT_TRANSLATE_NOOP("CoreText", "its answer holds no token."),
-    QT_TRANSLATE_NOOP("CoreText", "the EPO's certificate could not be verified."),
-    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
+// The core's patterns in the order of MessageId, "%1" (to "%3") standing for
+// its values; the core's own English is the source text of each, so that a
+// translation found for it is the translation of that message. (Long texts
+// are written in pieces, which is no missing comma.)
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
+constexpr const char* kSources[] = {
+    nullptr,                                                                   // MessageId::None
+    QT_TRANSLATE_NOOP("CoreText", "Max tasks is 30!"),                         // TooManyNumbers
+    QT_TRANSLATE_NOOP("CoreText", "Please input patents."),                    // NoNumbers
+    QT_TRANSLATE_NOOP("CoreText", "Please choose a path to keep documents."),  // NoFolder
+    QT_TRANSLATE_NOOP("CoreText", "The path doesn't exist."),                  // NoSuchFolder
+    QT_TRANSLATE_NOOP("CoreText", "Please make sure the path is in English!"), // NotAscii
+    QT_TRANSLATE_NOOP("CoreText", "The path isn't writable."),                 // NotWritable
+    QT_TRANSLATE_NOOP("CoreText", "Please input server IP and server port."),  // ProxyIncomplete
+    QT_TRANSLATE_NOOP("CoreText", "Downloading cancelled."),                   // Cancelled
+    QT_TRANSLATE_NOOP("CoreText", " Failed to save PDF, please check the save path."), // SaveFailed
+    QT_TRANSLATE_NOOP("CoreText", " Failed to connect, please check the network."), // ConnectFailed
+    QT_TRANSLATE_NOOP("CoreText", " Server Error, please try later."),              // ServerError
+    QT_TRANSLATE_NOOP("CoreText", " Failed to connect, the proxy asks for a login."), // ProxyLogin
+    QT_TRANSLATE_NOOP("CoreText", "Downloading finished."),                           // Finished
+    QT_TRANSLATE_NOOP("CoreText", "Failed to write the result log %1."), // ResultLogFailed
     QT_TRANSLATE_NOOP("CoreText",
-                      "The EPO key in the desktop's keyring is not KEY:SECRET (your OPS "
-                      "application's key, a colon, its secret)."),
+                      "%1 Failed to download, please try again."), // NumberDownloadFailed
     QT_TRANSLATE_NOOP("CoreText",
-                      "The EPO key in the desktop's keyring holds a control character; it must be "
-                      "KEY:SECRET."),
-    // NOLINTEND(bugprone-suspicious-missing-comma)
-};
-
-// The core's texts that hold a number or a path, "%1" (and "%2") standing
-// for it; earlier patterns are tried first.
-constexpr const char* kPatterns[] = {
-    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to download, please try again."),
-    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to download, the patent doesn't exist."),
-    QT_TRANSLATE_NOOP("CoreText", "No PDF for %1"),
-    QT_TRANSLATE_NOOP("CoreText", "Failed to write the result log %1."),
-    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 Page......"),
-    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 No. %2......"),
-    // The second service's. (Long texts are written in pieces, which is no
-    // missing comma.)
-    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
-    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 page %2 of %3......"),
-    QT_TRANSLATE_NOOP("CoreText", "Waiting %1 s: the EPO asks for a pause."),
-    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to download, the EPO holds no full document for it."),
+                      "%1 Failed to download, the patent doesn't exist."), // NumberNoSuchPatent
     QT_TRANSLATE_NOOP("CoreText",
-                      "%1 Failed to download, the EPO's fair-use limit stopped the job: %2 (%3) is "
-                      "used up; try again %4."),
+                      "%1 Failed to save PDF, please check the save path."), // NumberSaveFailed
     QT_TRANSLATE_NOOP("CoreText",
-                      "%1 Failed to download, the EPO's fair-use limit stopped the job: %2 is used "
-                      "up; try again %3."),
+                      "%1 Failed to connect, please check the network."), // NumberConnectFailed
+    QT_TRANSLATE_NOOP("CoreText", "%1 Server Error, please try later."),  // NumberServerError
     QT_TRANSLATE_NOOP("CoreText",
-                      "%1 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or "
-                      "2500001, or the number with its country and kind (EP1000000A1, "
-                      "EP.1000000.A1)."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The kind %1 has no counterpart at the EPO: choose another kind, or give the "
-                      "number with its country and kind (JP2000123456A)."),
+                      "%1 Failed to connect, the proxy asks for a login."), // NumberProxyLogin
+    QT_TRANSLATE_NOOP("CoreText", "No PDF for %1"),                         // NoPdfFor
+    QT_TRANSLATE_NOOP("CoreText", "Downloading......"),                     // JobStarted
+    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 Page......"),             // NumberStatus
+    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 No. %2......"),           // DocumentStatus
     QT_TRANSLATE_NOOP(
-        "CoreText", "No access token from the EPO: the key or secret was refused (%1); check %2."),
+        "CoreText",
+        "%1 Failed to download, the EPO holds no full document for it."), // NumberNoFullDocument
+    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to connect, the EPO's certificate could not be "
+                                  "verified: %2."), // NumberUntrusted
+    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to connect, the EPO's certificate could not be "
+                                  "verified."), // NumberUntrustedBare
     QT_TRANSLATE_NOOP("CoreText",
-                      "No access token from the EPO: the key or secret was refused; check %1."),
-    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: %1"),
-    QT_TRANSLATE_NOOP("CoreText", "%1 No access token from the EPO: %2"),
+                      "%1 Failed to download, the EPO's fair-use limit stopped the job: %2 "
+                      "is used up; try again %3."),                           // NumberQuota
+    QT_TRANSLATE_NOOP("CoreText", "%1 %2"),                                   // NumberTokenFailure
+    QT_TRANSLATE_NOOP("CoreText", "%1 (%2)"),                                 // WithName
+    QT_TRANSLATE_NOOP("CoreText", "the hourly quota (about 450 MB an hour)"), // HourlyQuota
+    QT_TRANSLATE_NOOP("CoreText", "the weekly quota (4 GB a week)"),          // WeeklyQuota
+    QT_TRANSLATE_NOOP("CoreText", "the daily quota for requests without a key"), // DailyQuota
+    QT_TRANSLATE_NOOP("CoreText", "a fair-use quota"),                           // AnyQuota
+    QT_TRANSLATE_NOOP("CoreText", "in an hour"),                                 // AgainInAnHour
+    QT_TRANSLATE_NOOP("CoreText", "in a week"),                                  // AgainInAWeek
+    QT_TRANSLATE_NOOP("CoreText", "tomorrow"),                                   // AgainTomorrow
+    QT_TRANSLATE_NOOP("CoreText", "later"),                                      // AgainLater
+    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: the EPO's certificate could not "
+                                  "be verified: %1."), // NoTokenUntrusted
+    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: the EPO's certificate could not "
+                                  "be verified."),                    // NoTokenUntrustedBare
+    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO:%1"), // NoTokenNoAnswer
+    QT_TRANSLATE_NOOP(
+        "CoreText", "No access token from the EPO: its answer holds no token."), // NoTokenInAnswer
+    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: the key or secret was refused "
+                                  "(%1); check %2."), // NoTokenKeyRefusedSaying
+    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: the key or secret was refused; "
+                                  "check %1."), // NoTokenKeyRefused
+    QT_TRANSLATE_NOOP("CoreText", "No access token from the EPO: %1 is used up."), // NoTokenQuota
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "No access token from the EPO: its token service answered %1."),           // NoTokenStatus
+    QT_TRANSLATE_NOOP("CoreText", "Downloading %1 page %2 of %3......"),           // PageStatus
+    QT_TRANSLATE_NOOP("CoreText", "Waiting %1 s: the EPO asks for a pause."),      // PauseStatus
+    QT_TRANSLATE_NOOP("CoreText", "%1: the EPO holds its text as %2 (%3 pages)."), // TextElsewhere
     QT_TRANSLATE_NOOP("CoreText",
-                      "%1 Failed to connect, the EPO's certificate could not be verified: %2."),
+                      "%1: the EPO holds its text as %2 (%3 page)."), // TextElsewhereOnePage
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "%1 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or the "
+        "number with its country and kind (EP1000000A1, EP.1000000.A1)."), // NotOpsNumber
+    QT_TRANSLATE_NOOP("CoreText", "The kind %1 has no counterpart at the EPO: choose another kind, "
+                                  "or give the number with its "
+                                  "country and kind (JP2000123456A)."), // KindNoCounterpart
+    nullptr, // KindName: the kind table's own name, in its own context
+    QT_TRANSLATE_NOOP("CoreText", "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET"), // OriginVariables
+    QT_TRANSLATE_NOOP("CoreText", "the first line of %1"),                       // OriginFile
+    QT_TRANSLATE_NOOP("CoreText", "the desktop's keyring"),                      // OriginKeyring
+    QT_TRANSLATE_NOOP("CoreText", "the key and secret typed in the window"),     // OriginTyped
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "No key for the EPO's Open Patent Services: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET "
+        "to your OPS application's key and secret, or give --ops-credentials FILE whose first line "
+        "is KEY:SECRET."), // NoKey
+    QT_TRANSLATE_NOOP("CoreText", "%1 is not set: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET "
+                                  "to your OPS application's "
+                                  "key and secret, or give --ops-credentials FILE whose first line "
+                                  "is KEY:SECRET."), // KeyVariableMissing
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "QUILLMERE_OPS_KEY or QUILLMERE_OPS_SECRET holds a control character: set "
+        "QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS application's key and secret, or "
+        "give --ops-credentials FILE whose first line is KEY:SECRET."), // KeyVariableControl
+    QT_TRANSLATE_NOOP("CoreText", "The credentials file %1 is a symbolic link: give the file "
+                                  "itself to --ops-credentials."), // CredentialsFileLink
     QT_TRANSLATE_NOOP("CoreText",
-                      "%1 Failed to connect, the EPO's certificate could not be verified."),
-    // Where the key comes from, and how it is set up.
+                      "Cannot open the credentials file %1: %2."), // CredentialsFileUnopened
+    QT_TRANSLATE_NOOP(
+        "CoreText", "The credentials file %1 is not a regular file."), // CredentialsFileNotRegular
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "The credentials file %1 can be read by its group or by others: make it yours alone with "
+        "chmod 600 %1."), // CredentialsFileReadable
     QT_TRANSLATE_NOOP("CoreText",
-                      "%1 is not set: set %2 and %3 to your OPS application's key and secret, or "
-                      "give --ops-credentials FILE whose first line is KEY:SECRET."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "%1 or %2 holds a control character: set %3 and %4 to your OPS "
-                      "application's key and secret, or give --ops-credentials FILE whose first "
-                      "line is KEY:SECRET."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The credentials file %1 is a symbolic link: give the file itself to "
-                      "--ops-credentials."),
-    QT_TRANSLATE_NOOP("CoreText", "Cannot open the credentials file %1: %2."),
-    QT_TRANSLATE_NOOP("CoreText", "Cannot read the credentials file %1: %2."),
-    QT_TRANSLATE_NOOP("CoreText", "The credentials file %1 is not a regular file."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The credentials file %1 can be read by its group or by others: make it "
-                      "yours alone with chmod 600 %2."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The first line of the credentials file %1 is not KEY:SECRET (your OPS "
-                      "application's key, a colon, its secret)."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The first line of the credentials file %1 holds a control character; it "
-                      "must be KEY:SECRET."),
-    QT_TRANSLATE_NOOP("CoreText", "%1 takes an http or https address, not '%2'."),
-    QT_TRANSLATE_NOOP("CoreText", "Cannot read the CA file %1 of %2: %3."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The CA file %1 of %2 holds no certificate in PEM form (-----BEGIN "
-                      "CERTIFICATE-----)."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "The CA file %1 of %2 is too big: with the system's authorities it passes "
-                      "the 8,000,000 bytes that libcurl takes."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "Plain http would send the EPO key and secret unencrypted across the "
-                      "network: give %1 an https address (plain http goes only to a loopback "
-                      "address such as 127.0.0.1)."),
-    QT_TRANSLATE_NOOP("CoreText",
-                      "Plain http through a proxy elsewhere would send the EPO key and secret "
-                      "unencrypted across the network: give %1 an https address (plain http goes "
-                      "only through a proxy at a loopback address such as 127.0.0.1)."),
-    QT_TRANSLATE_NOOP("CoreText", "%1: the EPO holds its text as %2 (%3 pages)."),
-    QT_TRANSLATE_NOOP("CoreText", "%1: the EPO holds its text as %2 (%3 page)."),
-    // Lines of the numbers that cite what no service takes.
-    QT_TRANSLATE_NOOP("CoreText",
-                      "%1: an application number; the service takes publication or registration "
-                      "numbers."),
+                      "Cannot read the credentials file %1: %2."), // CredentialsFileUnread
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "The first line of the credentials file %1 is not KEY:SECRET (your OPS application's key, "
+        "a colon, its secret)."), // CredentialsFileNotKeySecret
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "The first line of the credentials file %1 holds a control character; it must be "
+        "KEY:SECRET."), // CredentialsFileControl
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "The EPO key in the desktop's keyring is not KEY:SECRET (your OPS application's key, a "
+        "colon, its secret)."), // KeyringNotKeySecret
+    QT_TRANSLATE_NOOP("CoreText", "The EPO key in the desktop's keyring holds a control character; "
+                                  "it must be KEY:SECRET."),                       // KeyringControl
+    QT_TRANSLATE_NOOP("CoreText", "%1 takes an http or https address, not '%2'."), // BaseUrlNotWeb
+    QT_TRANSLATE_NOOP("CoreText", "Cannot read the CA file %1 of %2: %3."),        // CaFileUnread
+    QT_TRANSLATE_NOOP("CoreText", "The CA file %1 of %2 holds no certificate in PEM form "
+                                  "(-----BEGIN CERTIFICATE-----)."), // CaFileNoCertificate
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "The CA file %1 of %2 is too big: with the system's authorities it passes the 8,000,000 "
+        "bytes that libcurl takes."), // CaFileTooBig
+    QT_TRANSLATE_NOOP("CoreText", "Plain http would send the EPO key and secret unencrypted across "
+                                  "the network: give %1 an "
+                                  "https address (plain http goes only to a loopback address such "
+                                  "as 127.0.0.1)."), // PlainHttpAcross
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "Plain http through a proxy elsewhere would send the EPO key and secret unencrypted across "
+        "the network: give %1 an https address (plain http goes only through a proxy at a loopback "
+        "address such as 127.0.0.1)."), // PlainHttpProxy
+    QT_TRANSLATE_NOOP(
+        "CoreText",
+        "%1: an application number; the service takes publication or registration numbers."),
     QT_TRANSLATE_NOOP("CoreText",
                       "%1: cites a document of the kind %2, not of the kind chosen (%3)."),
-    // A job's messages after a number, as the second service writes them.
-    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to connect, please check the network."),
-    QT_TRANSLATE_NOOP("CoreText", "%1 Failed to connect, the proxy asks for a login."),
-    QT_TRANSLATE_NOOP("CoreText", "%1 Server Error, please try later."),
-    // Parts of the messages above.
-    QT_TRANSLATE_NOOP("CoreText", "the key or secret was refused (%1); check %2."),
-    QT_TRANSLATE_NOOP("CoreText", "the key or secret was refused; check %1."),
-    QT_TRANSLATE_NOOP("CoreText", "its token service answered %1."),
-    QT_TRANSLATE_NOOP("CoreText", "the EPO's certificate could not be verified: %1."),
-    QT_TRANSLATE_NOOP("CoreText", "%1 is used up."),
-    QT_TRANSLATE_NOOP("CoreText", "the first line of %1"),
-    // NOLINTEND(bugprone-suspicious-missing-comma)
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
+static_assert(std::size(kSources) == static_cast<std::size_t>(MessageId::Count));
 
 // The names the Type list shows, in the order of the kind table, for the
 // translation tools; the kind table itself is looked up.
@@ -179,95 +189,47 @@ constexpr const char* kKindNames[] = {
 };
 static_assert(std::size(kKindNames) == KIND_COUNT);
 
-// A pattern as an expression over the English text: its words as they are,
-// each "%n" any text.
-QRegularExpression ExpressionOf(const QString& pattern) {
-    QString expression = QStringLiteral("^");
-    for (const QString& part : pattern.split(QRegularExpression(QStringLiteral("%[1-9]")))) {
-        expression += QRegularExpression::escape(part) + QStringLiteral("(.*)");
-    }
-    expression.chop(4);
-    return QRegularExpression(expression + QLatin1Char('$'),
-                              QRegularExpression::DotMatchesEverythingOption);
-}
-
-// The translation of one of kTexts, if text is one.
-std::optional<QString> ExactText(const std::string& text) {
-    const auto exact = std::find_if(std::begin(kTexts), std::end(kTexts),
-                                    [&](const char* each) { return text == each; });
-    if (exact == std::end(kTexts)) {
-        return std::nullopt;
-    }
-    return QCoreApplication::translate(kMessageContext, *exact);
-}
-
-// The pattern of kPatterns that text matches, translated, if any.
-std::optional<QString> PatternText(const QString& text);
-
-// A part of a message that is itself one of the core's messages (such as
-// the reason after "No access token from the EPO: "), the name of a kind
-// (after its code too, "N1 (Journal of technical disclosure)"), translated;
-// any other part (a number, a path, the EPO's own words) as it is.
-QString PartOf(const QString& part) {
-    const std::string text = part.toStdString();
-    if (std::optional<QString> exact = ExactText(text)) {
-        return *exact;
-    }
-    if (const auto* kind = std::find(g_strKindNames.begin(), g_strKindNames.end(), text);
-        kind != g_strKindNames.end()) {
-        return KindName(static_cast<std::size_t>(kind - g_strKindNames.begin()));
-    }
-    for (std::size_t row = 0; row < KIND_COUNT; ++row) {
-        if (text ==
-            std::string(g_strKindCodes[row]) + " (" + std::string(g_strKindNames[row]) + ")") {
-            return QCoreApplication::translate("CoreText", "%1 (%2)")
-                .arg(QString::fromUtf8(g_strKindCodes[row]), KindName(row));
+// pattern with each "%n" replaced by values[n - 1] in one pass, as the core
+// fills its English, so that a value holding "%2" stays as it is.
+QString Filled(const QString& pattern, const QStringList& values) {
+    QString text;
+    text.reserve(pattern.size());
+    for (qsizetype at = 0; at < pattern.size(); ++at) {
+        const QChar digit = at + 1 < pattern.size() ? pattern.at(at + 1) : QChar();
+        if (pattern.at(at) == QLatin1Char('%') && digit >= QLatin1Char('1') &&
+            digit <= QLatin1Char('9')) {
+            const qsizetype value = digit.unicode() - u'1';
+            if (value < values.size()) {
+                text += values.at(value);
+                ++at;
+                continue;
+            }
         }
+        text += pattern.at(at);
     }
-    // A part that is a message of its own, itself made of parts; each is
-    // shorter than the message it is part of.
-    if (std::optional<QString> pattern = PatternText(part)) {
-        return *pattern;
-    }
-    // The job's messages that follow a number begin with a blank.
-    if (std::optional<QString> exact = ExactText(" " + text)) {
-        return exact->trimmed();
-    }
-    return part;
-}
-
-std::optional<QString> PatternText(const QString& text) {
-    for (const char* pattern : kPatterns) {
-        const QRegularExpressionMatch match = ExpressionOf(QString::fromUtf8(pattern)).match(text);
-        if (!match.hasMatch()) {
-            continue;
-        }
-        QString translated = QCoreApplication::translate(kMessageContext, pattern);
-        // All at once, so that a "%2" inside the number stays as it is.
-        switch (match.lastCapturedIndex()) {
-        case 1:
-            return translated.arg(PartOf(match.captured(1)));
-        case 2:
-            return translated.arg(match.captured(1), PartOf(match.captured(2)));
-        case 3:
-            return translated.arg(match.captured(1), PartOf(match.captured(2)),
-                                  PartOf(match.captured(3)));
-        default:
-            return translated.arg(match.captured(1), PartOf(match.captured(2)),
-                                  PartOf(match.captured(3)), PartOf(match.captured(4)));
-        }
-    }
-    return std::nullopt;
+    return text;
 }
 
 } // namespace
 
-QString WindowText(const std::string& coreText) {
-    if (std::optional<QString> exact = ExactText(coreText)) {
-        return *exact;
+const char* WindowSource(MessageId id) {
+    const auto row = static_cast<std::size_t>(id);
+    return row < std::size(kSources) ? kSources[row] : nullptr;
+}
+
+QString WindowText(const CoreMessage& message) {
+    if (message.Id() == MessageId::KindName && message.Values().size() == 1) {
+        return QCoreApplication::translate(kKindContext, message.Values().front().Text().c_str());
     }
-    QString text = QString::fromStdString(coreText);
-    return PatternText(text).value_or(text);
+    const char* source = WindowSource(message.Id());
+    if (source == nullptr) {
+        return QString::fromStdString(message.Text());
+    }
+    QStringList values;
+    for (const CoreMessage& value : message.Values()) {
+        values.append(WindowText(value));
+    }
+    return Filled(QCoreApplication::translate(kMessageContext, source), values);
 }
 
 QString KindName(std::size_t row) {

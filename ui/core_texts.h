@@ -1,17 +1,23 @@
 // The texts that the core hands to the window (refusals, the job's messages,
-// status lines) and the kind names, in the window's language. The core knows
-// no translations: its English texts are looked up here as they are, and a
-// text that begins or ends with a number or a path is looked up by its
-// pattern, the number or path kept as it is. A text with no translation is
-// shown as it is.
+// status lines, notes) and the kind names, in the window's language. The
+// core knows no translations: each of its messages carries its identity and
+// values, and the window renders it from them, its values (a number, a path,
+// the EPO's own words) kept as they are. A message without an identity is
+// shown as its English text.
 #pragma once
+
+#include "engine/job/core_message.h"
 
 #include <QString>
 
 #include <cstddef>
-#include <string>
 
-QString WindowText(const std::string& coreText);
+QString WindowText(const CoreMessage& message);
+
+// The words the window renders id from, before translation: the core's
+// English pattern as the translation tools know it; nullptr for an identity
+// that has none of its own (MessageId::None, MessageId::KindName).
+const char* WindowSource(MessageId id);
 
 // The name that row of the kind table has in the Type list.
 QString KindName(std::size_t row);

@@ -59,7 +59,7 @@ void CMainDlg::StartJob() {
     EnteredInput entered;
     std::vector<int> lines;
     if (!AddNumberLines(NumbersText(*m_editPatents->document()), entered.numbers, &lines)) {
-        ShowStandardMessage(this, WindowText(kMsgTooManyNumbers));
+        ShowStandardMessage(this, WindowText(MessageId::TooManyNumbers));
         return;
     }
     entered.saveFolder = QFile::encodeName(m_editSaveFolder->text()).toStdString();
@@ -80,6 +80,7 @@ void CMainDlg::StartJob() {
     m_pJobWindow = std::make_unique<JobWindowBridge>(*this, *m_staticStatus, *m_progress);
     JobExtras extras;
     extras.numberLines = std::move(lines);
+    extras.notes = m_pJobWindow.get();
     m_pWorkerThread = std::make_unique<RunningJob>(
         std::move(*checked.input), *m_pService,
         JobWindows{m_pJobWindow.get(), m_pJobWindow.get(), m_pJobWindow.get()}, std::move(extras));
@@ -88,7 +89,7 @@ void CMainDlg::StartJob() {
     m_pWorkerThread->Start();
 
     // The worker's own updates wait for this thread, so these come first.
-    SetStatusLine(*m_staticStatus, WindowText("Downloading......"));
+    SetStatusLine(*m_staticStatus, WindowText(MessageId::JobStarted));
     m_progress->setRange(1, 100);
     SetProgressPosition(*m_progress, 0);
 }

@@ -71,6 +71,8 @@ struct JobWindowBridge::State {
     std::deque<std::variant<Notification, Operation>> handedOver;
     // The failure box while it is open; GUI thread only.
     QPointer<QMessageBox> openBox;
+    // The job's notes; GUI thread only.
+    std::vector<CoreMessage> notes;
 
     // On the worker, under the lock.
     void HandOver(std::variant<Notification, Operation> item, QObject& receiver) {
@@ -160,7 +162,7 @@ void JobWindowBridge::PostJobMessage(unsigned message, const JobProgress& values
     }
 }
 
-void JobWindowBridge::ShowJobMessage(const std::string& text) {
+void JobWindowBridge::ShowJobMessage(const CoreMessage& text) {
     RunOnGuiThread([&window = m_window, text](State& state) {
         QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), WindowText(text),
                         QMessageBox::Ok, &window);
@@ -170,8 +172,17 @@ void JobWindowBridge::ShowJobMessage(const std::string& text) {
     });
 }
 
-void JobWindowBridge::SetStatusText(const std::string& text) {
+void JobWindowBridge::SetStatusText(const CoreMessage& text) {
     RunOnGuiThread([&status = m_status, text](State&) { SetStatusLine(status, WindowText(text)); });
+}
+
+void JobWindowBridge::ShowJobNote(const CoreMessage& text) {
+    RunOnGuiThread([text](State& state) { state.notes.push_back(text); });
+}
+
+std::vector<CoreMessage> JobWindowBridge::Notes() const {
+    ExpectGuiThread();
+    return m_state->notes;
 }
 
 void JobWindowBridge::SetProgressRange(int lower, int upper) {

@@ -4,18 +4,23 @@
 // runs on its thread (ui/gui_thread.h).
 #pragma once
 
+#include "engine/job/job_notes.h"
 #include "engine/job/job_window.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QObject;
 class QProgressBar;
 class QWidget;
 
-class JobWindowBridge final : public JobNotifyTarget, public JobStatusLine, public JobProgressBar {
+class JobWindowBridge final : public JobNotifyTarget,
+                              public JobStatusLine,
+                              public JobProgressBar,
+                              public JobNotes {
 public:
     // window receives the job's events and owns its message boxes; status and
     // progress are its controls. All three outlive the bridge.
@@ -29,11 +34,17 @@ public:
     void PostJobMessage(unsigned message, const JobProgress& values) override;
     // Shows the program's standard message box on the GUI thread and returns
     // when the user has closed it.
-    void ShowJobMessage(const std::string& text) override;
+    void ShowJobMessage(const CoreMessage& text) override;
     // Each returns when the GUI thread has carried it out.
-    void SetStatusText(const std::string& text) override;
+    void SetStatusText(const CoreMessage& text) override;
     void SetProgressRange(int lower, int upper) override;
     void SetProgressPos(int pos) override;
+    // Kept for the box that closes the job: a note is about a file already
+    // saved, and a box of its own would hold up the numbers after it.
+    void ShowJobNote(const CoreMessage& text) override;
+
+    // GUI thread: the notes of the job so far, oldest first.
+    [[nodiscard]] std::vector<CoreMessage> Notes() const;
 
     // Ends the bridge's service before the GUI thread waits for the worker:
     // an operation that waits is woken, a failure box that is open is closed,

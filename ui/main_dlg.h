@@ -109,7 +109,7 @@ private:
                      const std::vector<int>& lines);
     // After a job whose key the EPO refused: asks for a key again, with the
     // EPO's reason, and starts the job again with it.
-    void AskAgainForTheKey(const std::string& reason);
+    void AskAgainForTheKey(const CoreMessage& reason);
     // Ends the running job at once, whatever the worker is doing.
     void EndJobNow();
 

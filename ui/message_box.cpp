@@ -4,6 +4,7 @@
 #include "ui/no_maximise.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace {
 
@@ -30,6 +31,16 @@ void ShowStandardMessage(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
                     QMessageBox::Ok, owner);
     RunMessageBox(box);
+}
+
+void ShowStandardMessage(QWidget* owner, const QString& text, const QStringList& notes) {
+    if (notes.isEmpty()) {
+        ShowStandardMessage(owner, text);
+        return;
+    }
+    // In the box's own text, which is plain text whatever a note holds.
+    ShowSelectableMessage(
+        owner, QStringList{text, notes.join(QStringLiteral("\n\n"))}.join(QStringLiteral("\n\n")));
 }
 
 void ShowSelectableMessage(QWidget* owner, const QString& text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,10 @@ class QWidget;
 // Shows text with a warning icon and one OK button, titled with the
 // application's name, and returns when the user has closed it.
 void ShowStandardMessage(QWidget* owner, const QString& text);
+
+// The same box with notes below its text, a paragraph each, selectable so
+// that the documents they name can be copied; without notes, the box above.
+void ShowStandardMessage(QWidget* owner, const QString& text, const QStringList& notes);
 
 // The same box with a text the user can select and copy.
 void ShowSelectableMessage(QWidget* owner, const QString& text);

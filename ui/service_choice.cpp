@@ -19,13 +19,6 @@
 
 #include <QTimer>
 
-namespace {
-
-// Where a key typed in the dialog came from, for the EPO's refusal.
-constexpr char kTypedKeyOrigin[] = "the key and secret typed in the window";
-
-} // namespace
-
 bool CMainDlg::ReadNumbers(const DocumentService& service, JobInput& input,
                            const std::vector<int>& lines) {
     for (std::size_t i = 0; i < input.numbers.size(); ++i) {
@@ -56,7 +49,7 @@ std::unique_ptr<DocumentService> CMainDlg::ChooseService(JobInput& input,
     OpsSetup setup;
     if (m_typedKey) {
         setup.credentials = std::move(*m_typedKey);
-        setup.credentialsOrigin = kTypedKeyOrigin;
+        setup.credentialsOrigin = MessageId::OriginTyped;
         m_typedKey.reset();
     } else if (FoundOpsKey key = FindOpsKey(); key.found) {
         if (!key.result.credentials) {
@@ -67,7 +60,8 @@ std::unique_ptr<DocumentService> CMainDlg::ChooseService(JobInput& input,
         setup.credentialsOrigin = std::move(key.origin);
     } else if (std::optional<AskedOpsKey> asked = AskForOpsKey(this, QString())) {
         setup.credentials = std::move(asked->credentials);
-        setup.credentialsOrigin = asked->remembered ? "the desktop's keyring" : kTypedKeyOrigin;
+        setup.credentialsOrigin =
+            asked->remembered ? MessageId::OriginKeyring : MessageId::OriginTyped;
     } else {
         return nullptr;
     }
@@ -84,7 +78,7 @@ std::unique_ptr<DocumentService> CMainDlg::ChooseService(JobInput& input,
     return std::make_unique<OpsDocumentService>(std::move(*checked.settings));
 }
 
-void CMainDlg::AskAgainForTheKey(const std::string& reason) {
+void CMainDlg::AskAgainForTheKey(const CoreMessage& reason) {
     ExpectGuiThread();
     std::optional<AskedOpsKey> asked = AskForOpsKey(this, WindowText(reason));
     if (!asked) {

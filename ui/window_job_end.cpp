@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -83,12 +84,22 @@ void CMainDlg::OnJobFinished() {
     // Temporary folder, closing message, dl.log; a dl.log that cannot be
     // written is reported there, and the steps below still run so that the
     // next job starts clean.
-    m_pWorkerThread->WindUp([this](const std::string& text) {
+    // The job's notes go with the first message of its end, its closing one.
+    std::vector<CoreMessage> notes = m_pJobWindow->Notes();
+    m_pWorkerThread->WindUp([this, &notes](const CoreMessage& text) {
         if (m_bTerminating) {
-            std::fprintf(stderr, "%s\n", text.c_str());
+            std::fprintf(stderr, "%s\n", text.Text().c_str());
+            for (const CoreMessage& note : notes) {
+                std::fprintf(stderr, "%s\n", note.Text().c_str());
+            }
         } else {
-            ShowStandardMessage(this, WindowText(text));
+            QStringList shown;
+            for (const CoreMessage& note : notes) {
+                shown.append(WindowText(note));
+            }
+            ShowStandardMessage(this, WindowText(text), shown);
         }
+        notes.clear();
     });
 
     // A job its service stopped (a quota used up, a key refused) ends as a
@@ -97,7 +108,7 @@ void CMainDlg::OnJobFinished() {
     if (!g_bCancelRequested && !g_bSessionFailed && stop == JobStop::No && !m_bTerminating) {
         OpenSaveFolder(m_pWorkerThread->Job().m_strSaveFolder);
     }
-    const std::string reason = m_pWorkerThread->Job().m_strMessage;
+    const CoreMessage reason = m_pWorkerThread->Job().m_strMessage;
     // Closing the window ends the job as a cancel: nobody is asked again then.
     const bool askAgain = stop == JobStop::KeyRefused && !g_bCancelRequested && !m_bTerminating;
 

@@ -162,10 +162,7 @@ CitedNumber ReadCitation(std::string_view text, std::size_t kindRow) {
     const std::string line(Trimmed(folded));
     boost::smatch match;
     if (boost::regex_match(line, match, ApplicationPattern())) {
-        return {true,
-                {},
-                line + ": an application number; the service takes publication or registration "
-                       "numbers."};
+        return {true, {}, {MessageId::CitedApplicationNumber, {line}}};
     }
     if (!boost::regex_match(line, match, CitationPattern())) {
         return {};
@@ -174,9 +171,10 @@ CitedNumber ReadCitation(std::string_view text, std::size_t kindRow) {
     if (!fits) {
         return {true,
                 {},
-                line + ": cites a document of the kind " +
-                    std::string(g_strKindNames.at(citedRow)) + ", not of the kind chosen (" +
-                    std::string(g_strKindNames.at(kindRow)) + ")."};
+                {MessageId::CitedOtherKind,
+                 {line,
+                  CoreMessage(MessageId::KindName, {std::string(g_strKindNames.at(citedRow))}),
+                  CoreMessage(MessageId::KindName, {std::string(g_strKindNames.at(kindRow))})}}};
     }
     return {true, NumberOf(match), {}};
 }

@@ -13,7 +13,7 @@
 struct CitedNumber {
     bool cited = false;  // the text is a citation; when not, nothing else is set
     std::string number;  // the number cited, in the first service's notation
-    std::string refusal; // not empty: the citation cannot be taken, and why
+    CoreMessage refusal; // not empty: the citation cannot be taken, and why
 };
 
 // Reads text (one line after the job input's rules) as a citation: a kind

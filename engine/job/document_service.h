@@ -8,6 +8,8 @@
 // document is saved.
 #pragma once
 
+#include "engine/job/core_message.h"
+
 #include <string>
 #include <string_view>
 
@@ -23,7 +25,7 @@ enum class JobStop {
 // A typed number as a service reads it.
 struct ServiceNumber {
     std::string number;  // as the job takes it (the service's own form of the text)
-    std::string refusal; // not empty: the service cannot be asked for it, and why
+    CoreMessage refusal; // not empty: the service cannot be asked for it, and why
 };
 
 // What the last SaveCurrentNumber asked the service for and saved.

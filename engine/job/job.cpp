@@ -3,8 +3,6 @@
 #include "engine/job/job_notes.h"
 #include "engine/job/transfer_observer.h"
 
-#include <string_view>
-
 DownloadJob* g_pJob = nullptr;
 std::atomic<bool> g_bDownloading{false};
 std::atomic<bool> g_bCancelRequested{false};
@@ -17,22 +15,14 @@ void PostJobNotify(const DownloadJob& job, unsigned message) {
     }
 }
 
-void SetJobStatus(const DownloadJob& job, const std::string& text) {
+void SetJobStatus(const DownloadJob& job, const CoreMessage& text) {
     if (job.m_pStatusWnd != nullptr) {
         job.m_pStatusWnd->SetStatusText(text);
     }
 }
 
-std::string NumberStatusText(const std::string& number) {
-    constexpr std::string_view kPlaceholder = "CurrentDocCode";
-    std::string text = "Downloading CurrentDocCode Page......";
-    // Every occurrence of the placeholder, none of them looked at again once
-    // replaced, so a number that itself reads "CurrentDocCode" stays as it is.
-    for (std::size_t at = text.find(kPlaceholder); at != std::string::npos;
-         at = text.find(kPlaceholder, at + number.size())) {
-        text.replace(at, kPlaceholder.size(), number);
-    }
-    return text;
+CoreMessage NumberStatusText(const std::string& number) {
+    return {MessageId::NumberStatus, {number}};
 }
 
 void SetJobProgressRange(const DownloadJob& job, int lower, int upper) {
@@ -53,13 +43,13 @@ void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::in
     }
 }
 
-void ShowJobNote(const DownloadJob& job, const std::string& text) {
+void ShowJobNote(const DownloadJob& job, const CoreMessage& text) {
     if (job.m_pNotes != nullptr) {
         job.m_pNotes->ShowJobNote(text);
     }
 }
 
-bool FailJob(DownloadJob& job, FailureReason reason, std::string message) {
+bool FailJob(DownloadJob& job, FailureReason reason, CoreMessage message) {
     job.m_strMessage = std::move(message);
     job.m_eFailure = reason;
     return false;

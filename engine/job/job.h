@@ -2,6 +2,7 @@
 // share while it runs.
 #pragma once
 
+#include "engine/job/core_message.h"
 #include "engine/job/failure_reason.h"
 #include "engine/job/job_window.h"
 #include "files/folder_place.h"
@@ -57,7 +58,7 @@ struct DownloadJob {
     int m_nAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
 
     // Set by a failing service operation, or "Downloading finished." at the end.
-    std::string m_strMessage;
+    CoreMessage m_strMessage;
 
     // The line of the numbers box (as the user sees its lines) that each
     // entry of m_arrNumbers came from, so that blank lines above a number do
@@ -65,9 +66,9 @@ struct DownloadJob {
     std::vector<int> m_arrNumberLines;
 
     // The service the job talks to (not owned), which every job has, and the
-    // front-end extras, none of them set by the window: pauses and further
-    // tries (not owned), the bytes of each document as they arrive (not
-    // owned), notes on saved numbers (not owned).
+    // front-end extras: pauses and further tries (not owned), the bytes of
+    // each document as they arrive (not owned), neither of them set by the
+    // window, and notes on saved numbers (not owned).
     JobPacing* m_pPacing = nullptr;
     TransferObserver* m_pTransferObserver = nullptr;
     JobNotes* m_pNotes = nullptr;
@@ -92,7 +93,7 @@ struct DownloadJob {
 
 // Sets the job's message and the cause behind it; false, for the failing
 // paths that end with it.
-bool FailJob(DownloadJob& job, FailureReason reason, std::string message);
+bool FailJob(DownloadJob& job, FailureReason reason, CoreMessage message);
 
 // The current job; set by the command that creates it, cleared when it is freed.
 extern DownloadJob* g_pJob;
@@ -106,16 +107,16 @@ extern std::atomic<bool> g_bSessionFailed;
 // Posts message to the job's window with the progress values of this moment.
 void PostJobNotify(const DownloadJob& job, unsigned message);
 // The window operations, each skipped when the job has no window for it.
-void SetJobStatus(const DownloadJob& job, const std::string& text);
+void SetJobStatus(const DownloadJob& job, const CoreMessage& text);
 void SetJobProgressRange(const DownloadJob& job, int lower, int upper);
 void SetJobProgressPos(const DownloadJob& job, int pos);
 // The status text while a number is fetched: "Downloading <number> Page......".
-std::string NumberStatusText(const std::string& number);
+CoreMessage NumberStatusText(const std::string& number);
 // Tells the job's transfer observer, if it has one, how much of the document
 // has been stored (expected: the announced size, or -1).
 void ReportDocumentBytes(const DownloadJob& job, std::uint64_t received, std::int64_t expected);
 // Hands text to the job's notes, if it has any.
-void ShowJobNote(const DownloadJob& job, const std::string& text);
+void ShowJobNote(const DownloadJob& job, const CoreMessage& text);
 // Where the job's file at path (the save folder as typed, "/" and a name)
 // lies: in the job's open save folder, or path itself for a job without one.
 FolderPlace JobFilePlace(const DownloadJob& job, const std::string& path);

@@ -1,14 +1,14 @@
 // Notes on a number that was saved but of which the user should know more
-// (a cover page whose text another document holds), for a front end that
-// shows them beside its result lines. The window has none: its jobs go to
-// the first service, which has nothing of the kind to tell.
+// (a cover page whose text another document holds): the terminal front end
+// shows them beside its result lines, the window with the message that
+// closes the job.
 #pragma once
 
-#include <string>
+#include "engine/job/core_message.h"
 
 class JobNotes {
 public:
     virtual ~JobNotes() = default;
     // On the worker thread; returns when the note is shown.
-    virtual void ShowJobNote(const std::string& text) = 0;
+    virtual void ShowJobNote(const CoreMessage& text) = 0;
 };

@@ -3,6 +3,8 @@
 // the worker thread.
 #pragma once
 
+#include "engine/job/core_message.h"
+
 #include <string>
 
 // The values a progress notification acts on, copied when it is posted, so
@@ -23,14 +25,14 @@ public:
     virtual void PostJobMessage(unsigned message, const JobProgress& values) = 0;
     // Shows text in the program's standard message box and returns when the
     // user has closed it.
-    virtual void ShowJobMessage(const std::string& text) = 0;
+    virtual void ShowJobMessage(const CoreMessage& text) = 0;
 };
 
 // The status line. Returns when the window has carried the call out.
 class JobStatusLine {
 public:
     virtual ~JobStatusLine() = default;
-    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void SetStatusText(const CoreMessage& text) = 0;
 };
 
 // The progress bar. Each call returns when the window has carried it out.

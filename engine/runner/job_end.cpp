@@ -5,8 +5,8 @@
 #include "engine/runner/result_log_file.h"
 #include "files/temp_folder.h"
 
-std::string ResultLogFailedMessage(const std::string& path) {
-    return "Failed to write the result log " + path + ".";
+CoreMessage ResultLogFailedMessage(const std::string& path) {
+    return {MessageId::ResultLogFailed, {path}};
 }
 
 bool WindUpJob(DownloadJob& job, JobTempFolder& tempFolder, const ShowJobEndMessage& show) {

@@ -2,6 +2,8 @@
 // the terminal front end end a job with the same code.
 #pragma once
 
+#include "engine/job/core_message.h"
+
 #include <functional>
 #include <string>
 
@@ -9,10 +11,10 @@ struct DownloadJob;
 class JobTempFolder;
 
 // Shows text to the user and returns when the user has seen it.
-using ShowJobEndMessage = std::function<void(const std::string& text)>;
+using ShowJobEndMessage = std::function<void(const CoreMessage& text)>;
 
 // Tells the user that the job's result lines did not reach the file at path.
-std::string ResultLogFailedMessage(const std::string& path);
+CoreMessage ResultLogFailedMessage(const std::string& path);
 
 // In this order: removes the job's temporary folder where the job made it;
 // shows the job's message unless it is empty; appends the lines of

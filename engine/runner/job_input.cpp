@@ -14,8 +14,8 @@
 
 namespace {
 
-CheckedInput Refuse(std::string message) {
-    return {std::nullopt, std::move(message)};
+CheckedInput Refuse(MessageId message) {
+    return {std::nullopt, message};
 }
 
 bool IsFolder(const std::string& path) {
@@ -109,26 +109,26 @@ bool AddNumberLine(std::string_view line, std::vector<std::string>& numbers,
 
 CheckedInput CheckEnteredInput(EnteredInput entered) {
     if (entered.numbers.empty()) {
-        return Refuse(kMsgNoNumbers);
+        return Refuse(MessageId::NoNumbers);
     }
     if (entered.saveFolder.empty()) {
-        return Refuse(kMsgNoFolder);
+        return Refuse(MessageId::NoFolder);
     }
     if (!IsFolder(entered.saveFolder)) {
-        return Refuse(kMsgNoSuchFolder);
+        return Refuse(MessageId::NoSuchFolder);
     }
     if (!IsAsciiPath(entered.saveFolder)) {
-        return Refuse(kMsgNotAscii);
+        return Refuse(MessageId::NotAscii);
     }
     if (!IsWritableFolder(entered.saveFolder)) {
-        return Refuse(kMsgNotWritable);
+        return Refuse(MessageId::NotWritable);
     }
 
     JobInput input;
     input.accessType = INTERNET_OPEN_TYPE_PRECONFIG;
     if (entered.useProxy) {
         if (entered.proxyServer.empty() || entered.proxyPort.empty()) {
-            return Refuse(kMsgProxyIncomplete);
+            return Refuse(MessageId::ProxyIncomplete);
         }
         input.proxyList = "HTTP=HTTP://" + entered.proxyServer + ":" + entered.proxyPort;
         input.accessType = INTERNET_OPEN_TYPE_PROXY;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+// The English of the refusals (MessageId::TooManyNumbers to ProxyIncomplete),
+// which the checks give by their identities.
 inline constexpr char kMsgTooManyNumbers[] = "Max tasks is 30!";
 inline constexpr char kMsgNoNumbers[] = "Please input patents.";
 inline constexpr char kMsgNoFolder[] = "Please choose a path to keep documents.";
@@ -43,7 +45,7 @@ struct JobInput {
 
 struct CheckedInput {
     std::optional<JobInput> input; // nothing when the input is refused
-    std::string refusal;           // the message for the user
+    CoreMessage refusal;           // the message for the user
 };
 
 // Adds the number that the text of one line gives, if any: the text up to a

@@ -108,7 +108,7 @@ unsigned DownloadThreadProc(DownloadJob* job) {
         job->m_eFailure = FailureReason::None;
     }
 
-    job->m_strMessage = kMsgFinished;
+    job->m_strMessage = MessageId::Finished;
     job->m_strNumber.clear();
     job->m_nIndex = count;
     PostJobNotify(*job, WM_JOB_PROGRESS);

@@ -3,7 +3,8 @@
 
 struct DownloadJob;
 
-// The job's message when every number has been handled.
+// The English of the job's message when every number has been handled
+// (MessageId::Finished).
 inline constexpr char kMsgFinished[] = "Downloading finished.";
 
 // Opens the session of the job's service (m_pDocumentService, which must be

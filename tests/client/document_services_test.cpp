@@ -43,7 +43,7 @@ TEST(DocumentServices, ReadNumberAndFilePath) {
         const DocumentService& service = useOps ? static_cast<const DocumentService&>(ops) : first;
         const ServiceNumber read = service.ReadNumber(typed, kind);
         EXPECT_EQ(read.number, number) << typed;
-        EXPECT_EQ(read.refusal.substr(0, std::string(refusal).size()), refusal) << typed;
+        EXPECT_EQ(read.refusal.Text().substr(0, std::string(refusal).size()), refusal) << typed;
         EXPECT_EQ(read.refusal.empty(), std::string(refusal).empty()) << typed;
         DownloadJob job;
         job.m_strSaveFolder = "/save";

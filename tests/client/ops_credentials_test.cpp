@@ -34,10 +34,10 @@ TEST(OpsCredentials, FromTheEnvironmentsValues) {
     for (const auto& [key, secret, named] : kRefused) {
         const OpsCredentialsResult result = OpsCredentialsFromValues(key, secret);
         EXPECT_FALSE(result.credentials) << named;
-        EXPECT_NE(result.refusal.find(named), std::string::npos) << result.refusal;
-        EXPECT_NE(result.refusal.find("--ops-credentials FILE"), std::string::npos)
+        EXPECT_NE(result.refusal.Text().find(named), std::string::npos) << result.refusal;
+        EXPECT_NE(result.refusal.Text().find("--ops-credentials FILE"), std::string::npos)
             << result.refusal;
-        EXPECT_EQ(result.refusal.find("the-secret"), std::string::npos) << result.refusal;
+        EXPECT_EQ(result.refusal.Text().find("the-secret"), std::string::npos) << result.refusal;
     }
 }
 
@@ -81,15 +81,16 @@ TEST_F(OpsCredentialsFile, RefusedFiles) {
         const OpsCredentialsResult result =
             OpsCredentialsFromFile(Write("the-key:the-secret\n", mode));
         EXPECT_FALSE(result.credentials) << mode;
-        EXPECT_NE(result.refusal.find("can be read by its group or by others"), std::string::npos)
+        EXPECT_NE(result.refusal.Text().find("can be read by its group or by others"),
+                  std::string::npos)
             << result.refusal;
-        EXPECT_NE(result.refusal.find("chmod 600"), std::string::npos) << result.refusal;
+        EXPECT_NE(result.refusal.Text().find("chmod 600"), std::string::npos) << result.refusal;
     }
     for (const char* text :
          {"", "\n", "the-key\n", ":the-secret\n", "the-key:\n", "the-key:a\tb\n"}) {
         const OpsCredentialsResult result = OpsCredentialsFromFile(Write(text, 0600));
         EXPECT_FALSE(result.credentials) << text;
-        EXPECT_NE(result.refusal.find("KEY:SECRET"), std::string::npos) << result.refusal;
+        EXPECT_NE(result.refusal.Text().find("KEY:SECRET"), std::string::npos) << result.refusal;
     }
     const OpsCredentialsResult longLine =
         OpsCredentialsFromFile(Write("k:" + std::string(5000, 's') + "\n", 0600));
@@ -100,16 +101,17 @@ TEST_F(OpsCredentialsFile, RefusedFiles) {
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     const OpsCredentialsResult linked = OpsCredentialsFromFile(link);
     EXPECT_FALSE(linked.credentials);
-    EXPECT_NE(linked.refusal.find("symbolic link"), std::string::npos) << linked.refusal;
+    EXPECT_NE(linked.refusal.Text().find("symbolic link"), std::string::npos) << linked.refusal;
 
     const std::string fifo = m_sandbox.File("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_NE(OpsCredentialsFromFile(fifo).refusal.find("not a regular file"), std::string::npos);
-    EXPECT_NE(OpsCredentialsFromFile(m_sandbox.Path()).refusal.find("not a regular file"),
+    EXPECT_NE(OpsCredentialsFromFile(fifo).refusal.Text().find("not a regular file"),
+              std::string::npos);
+    EXPECT_NE(OpsCredentialsFromFile(m_sandbox.Path()).refusal.Text().find("not a regular file"),
               std::string::npos);
     const OpsCredentialsResult missing = OpsCredentialsFromFile(m_sandbox.File("none"));
     EXPECT_FALSE(missing.credentials);
-    EXPECT_NE(missing.refusal.find("Cannot open the credentials file"), std::string::npos);
+    EXPECT_NE(missing.refusal.Text().find("Cannot open the credentials file"), std::string::npos);
 }
 
 TEST(OpsCredentials, BasicAuthorization) {

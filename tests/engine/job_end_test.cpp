@@ -95,7 +95,7 @@ TEST_F(JobEndTest, AFailedSessionAddsNothingButCreatesDlLog) {
 TEST_F(JobEndTest, StepsRunInTheirOrder) {
     JobTempFolder temp(Job().m_strTempFolder);
     ASSERT_TRUE(temp.Create());
-    Job().m_strMessage = "Downloading finished.";
+    Job().m_strMessage = MessageId::Finished;
     g_strResultLog = "2008-05-06 14:03:27 2005-123456 Success\r\n";
     Texts seen;
 
@@ -130,7 +130,7 @@ TEST_F(JobEndTest, AUsersTempFolderSurvivesTheEndOfAJob) {
 TEST_F(JobEndTest, ADlLogThatCannotBeWrittenIsReportedByName) {
     ASSERT_EQ(::mkdir(DlLog().c_str(), 0755), 0); // a folder where the file should be
     JobTempFolder temp(Job().m_strTempFolder);
-    Job().m_strMessage = "Downloading cancelled.";
+    Job().m_strMessage = MessageId::Cancelled;
     g_strResultLog = "2008-05-06 14:03:27 2005-123456 Cancelled\r\n";
 
     EXPECT_FALSE(WindUpJob(Job(), temp, [&](const std::string& text) { m_shown.push_back(text); }));
@@ -174,7 +174,7 @@ TEST_P(AwkwardDlLogTest, TheLinesAreRefusedAndNothingElseChanges) {
     struct stat before {};
     const off_t sizeBefore = ::lstat(DlLog().c_str(), &before) == 0 ? before.st_size : 0;
     JobTempFolder temp(Job().m_strTempFolder);
-    Job().m_strMessage = "Downloading cancelled.";
+    Job().m_strMessage = MessageId::Cancelled;
     g_strResultLog = kJobLines;
 
     // On a thread of its own, so that an end of the job that blocks fails the

@@ -39,7 +39,7 @@ protected:
 // job, which has nothing left to add, counts the record as whole.
 TEST_F(ResultLogFileTest, EachLineGoesInAtOnceAndOneThatCouldNotWithTheNext) {
     Job().m_bLogEachLine = true;
-    Job().m_strMessage = "Downloading cancelled.";
+    Job().m_strMessage = MessageId::Cancelled;
     Sandbox::WriteFile(DlLog(), kEarlier);
     const std::string kept = Box().File("kept.log");
 
@@ -65,7 +65,7 @@ TEST_F(ResultLogFileTest, EachLineGoesInAtOnceAndOneThatCouldNotWithTheNext) {
 // The window's job: dl.log gets its lines at the end, after the closing
 // message, all of them at once.
 TEST_F(ResultLogFileTest, WithoutLoggingEachLineTheLinesWaitForTheEnd) {
-    Job().m_strMessage = "Downloading finished.";
+    Job().m_strMessage = MessageId::Finished;
     AddResultLine(Job(), kFirst);
     AddResultLine(Job(), kSecond);
     EXPECT_FALSE(Exists(DlLog()));

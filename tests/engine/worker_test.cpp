@@ -245,7 +245,7 @@ public:
         }
         m_window.PostJobMessage(message, values);
     }
-    void ShowJobMessage(const std::string& text) override { m_window.ShowJobMessage(text); }
+    void ShowJobMessage(const CoreMessage& text) override { m_window.ShowJobMessage(text); }
     std::vector<std::time_t> m_takenUp;
 
 private:
@@ -285,13 +285,14 @@ public:
 
     bool OpenSession() override {
         ++m_sessions;
-        return m_opens || FailJob(*g_pJob, FailureReason::KeyRefused, "no session");
+        return m_opens ||
+               FailJob(*g_pJob, FailureReason::KeyRefused, CoreMessage::Plain("no session"));
     }
     bool SaveCurrentNumber() override {
         const char outcome = m_script.at(m_asked++);
         m_stops = outcome == 'x';
-        return outcome == 's' ||
-               FailJob(*g_pJob, FailureReason::QuotaUsedUp, g_pJob->m_strNumber + " failed");
+        return outcome == 's' || FailJob(*g_pJob, FailureReason::QuotaUsedUp,
+                                         CoreMessage::Plain(g_pJob->m_strNumber + " failed"));
     }
     JobStop StopsJob() const override { return m_stops ? JobStop::ServiceRefuses : JobStop::No; }
     AskedNumber LastNumber() const override { return {}; }

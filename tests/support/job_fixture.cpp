@@ -7,12 +7,12 @@ void RecordingWindow::PostJobMessage(unsigned message, const JobProgress& values
            " ok=" + (values.m_bSucceeded ? "1" : "0") + " prev=" + values.m_strPrevNumber);
 }
 
-void RecordingWindow::ShowJobMessage(const std::string& text) {
-    Record("box:" + text);
+void RecordingWindow::ShowJobMessage(const CoreMessage& text) {
+    Record("box:" + text.Text());
 }
 
-void RecordingWindow::SetStatusText(const std::string& text) {
-    Record("status:" + text);
+void RecordingWindow::SetStatusText(const CoreMessage& text) {
+    Record("status:" + text.Text());
 }
 
 void RecordingWindow::SetProgressRange(int lower, int upper) {

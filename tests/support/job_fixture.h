@@ -24,8 +24,8 @@
 class RecordingWindow : public JobNotifyTarget, public JobStatusLine, public JobProgressBar {
 public:
     void PostJobMessage(unsigned message, const JobProgress& values) override;
-    void ShowJobMessage(const std::string& text) override;
-    void SetStatusText(const std::string& text) override;
+    void ShowJobMessage(const CoreMessage& text) override;
+    void SetStatusText(const CoreMessage& text) override;
     void SetProgressRange(int lower, int upper) override;
     void SetProgressPos(int pos) override;
 

@@ -38,7 +38,7 @@ TEST_F(JobWindowThreadsDeathTest, AWindowOperationOnTheGuiThreadEndsTheProgram) 
             const QApplication application(g_argc, g_argv);
             Controls controls;
             JobWindowBridge bridge(controls.window, controls.status, controls.progress);
-            bridge.SetStatusText("Downloading......");
+            bridge.SetStatusText(MessageId::JobStarted);
         },
         "job_window_bridge.cpp:[0-9]+: RunOnGuiThread: thread rule broken: the GUI thread must not "
         "call this");

@@ -28,6 +28,7 @@ private slots:
     void aKindWithoutCounterpartIsRefusedWithItsLine();
     void aQuotaEndsTheJobAsACancelDoes();
     void aRefusedKeyAsksAgainWithTheReason();
+    void aCoverPageIsNotedInTheClosingBox();
 
 private:
     void EnterOpsJob(const QString& numbers);
@@ -191,6 +192,30 @@ void OpsWindowTest::aRefusedKeyAsksAgainWithTheReason() {
     QCOMPARE(DlLogLines(), QStringList{S("2099-000002 Success")});
     QVERIFY(QFile::exists(Folder() + S("/A_2099-000002.pdf")));
     QCOMPARE(m_opened.size(), 1);
+}
+
+// A Euro-PCT cover page is saved as asked; where its text is goes with the
+// closing message, no box of its own during the job, and a failed number's
+// box comes and goes without it.
+void OpsWindowTest::aCoverPageIsNotedInTheClosingBox() {
+    qputenv("QUILLMERE_OPS_KEY", "standin-key");
+    qputenv("QUILLMERE_OPS_SECRET", "standin-secret");
+    EnterOpsJob(S("EP2643642A1\n2099-000404"));
+    PressDownload();
+    QVERIFY(WaitForJobEnd());
+
+    QCOMPARE(BoxTexts().size(), 2);
+    QVERIFY2(!BoxTexts().front().contains(S("WO2012070004A1")), qPrintable(BoxTexts().front()));
+    QCOMPARE(BoxTexts().back(), S("Downloading finished.\n\nEP2643642A1: the EPO holds its text "
+                                  "as WO2012070004A1 (22 pages)."));
+    QCOMPARE(DlLogLines(), (QStringList{S("EP2643642A1 Success"), S("2099-000404 Failed")}));
+    QVERIFY(QFile::exists(Folder() + S("/EP2643642A1.pdf")));
+    // The next job starts without the notes of this one.
+    m_boxes.clear();
+    EnterOpsJob(S("2099-000002"));
+    PressDownload();
+    QVERIFY(WaitForJobEnd());
+    QCOMPARE(BoxTexts(), QStringList{S("Downloading finished.")});
 }
 
 QUILLMERE_JOB_WINDOW_TEST_MAIN(OpsWindowTest)

@@ -115,99 +115,59 @@ const Text kStopButton = {"OK", "中止する"};
 const Text kQuitButton = {"OK", "終了する"};
 const Text kGoOnButton = {"Cancel", "続ける"};
 
-// The core's texts of the boxes, with the numbers, paths and words of the
-// EPO that stand in them, as the core writes them.
-const char* const kCoreBoxTexts[] = {
-    "Max tasks is 30!",
-    "Please input patents.",
-    "Please choose a path to keep documents.",
-    "The path doesn't exist.",
-    "The path isn't writable.",
-    "Please make sure the path is in English!",
-    "Please input server IP and server port.",
-    "Downloading cancelled.",
-    "Downloading finished.",
-    " Failed to save PDF, please check the save path.",
-    " Failed to connect, please check the network.",
-    " Server Error, please try later.",
-    " Failed to connect, the proxy asks for a login.",
-    "2000-123456 Failed to download, please try again.",
-    "2000-123456 Failed to download, the patent doesn't exist.",
-    "No PDF for 2000-123456",
-    "Failed to write the result log /home/user/Patents/dl.log.",
-    "2000-123456 Failed to download, the EPO holds no full document for it.",
-    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: the weekly quota "
-    "(4 GB a week) (RegisteredQuotaPerWeek) is used up; try again in a week.",
-    "The kind N1 (Journal of technical disclosure) has no counterpart at the EPO: choose another "
-    "kind, or give the number with its country and kind (JP2000123456A).",
-    "No access token from the EPO: the key or secret was refused (Client credentials are "
-    "invalid); check the desktop's keyring.",
-    "No access token from the EPO: the key or secret was refused; check the key and secret typed "
-    "in the window.",
-    // The second service's, with the parts they are made of.
-    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: the hourly quota "
-    "(about 450 MB an hour) (IndividualQuotaPerHour) is used up; try again in an hour.",
-    "2000-123456 Failed to download, the EPO's fair-use limit stopped the job: a fair-use quota "
-    "is used up; try again later.",
-    "No access token from the EPO: the daily quota for requests without a key is used up.",
-    "No access token from the EPO: its answer holds no token.",
-    "No access token from the EPO: its token service answered 503.",
-    "No access token from the EPO: the EPO's certificate could not be verified: SSL certificate "
-    "problem: unable to get local issuer certificate.",
-    "No access token from the EPO: Failed to connect, please check the network.",
-    "2000-123456 No access token from the EPO: the key or secret was refused; check the first "
-    "line of /home/user/.config/quillmere/ops-credentials.",
-    "2000-123456 Failed to connect, the EPO's certificate could not be verified.",
-    "2000-123456 Failed to connect, please check the network.",
-    "2000-123456 Failed to connect, the proxy asks for a login.",
-    "2000-123456 Server Error, please try later.",
-    "Waiting 30 s: the EPO asks for a pause.",
-    "2000-123456: the EPO holds its text as JP2000123456A (12 pages).",
-    "QUILLMERE_OPS_SECRET is not set: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS "
-    "application's key and secret, or give --ops-credentials FILE whose first line is "
-    "KEY:SECRET.",
-    "QUILLMERE_OPS_KEY or QUILLMERE_OPS_SECRET holds a control character: set QUILLMERE_OPS_KEY "
-    "and QUILLMERE_OPS_SECRET to your OPS application's key and secret, or give "
-    "--ops-credentials FILE whose first line is KEY:SECRET.",
-    "The credentials file /home/user/.config/quillmere/ops-credentials is a symbolic link: give "
-    "the file itself to --ops-credentials.",
-    "Cannot open the credentials file /home/user/key: Permission denied.",
-    "Cannot read the credentials file /home/user/key: Input/output error.",
-    "The credentials file /home/user/key is not a regular file.",
-    "The credentials file /home/user/key can be read by its group or by others: make it yours "
-    "alone with chmod 600 /home/user/key.",
-    "The first line of the credentials file /home/user/key is not KEY:SECRET (your OPS "
-    "application's key, a colon, its secret).",
-    "The first line of the credentials file /home/user/key holds a control character; it must be "
-    "KEY:SECRET.",
-    "The EPO key in the desktop's keyring is not KEY:SECRET (your OPS application's key, a colon, "
-    "its secret).",
-    "The EPO key in the desktop's keyring holds a control character; it must be KEY:SECRET.",
-    "QUILLMERE_OPS_URL takes an http or https address, not 'ftp://example.org'.",
-    "Cannot read the CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT: No such file or "
-    "directory.",
-    "The CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT holds no certificate in PEM form "
-    "(-----BEGIN CERTIFICATE-----).",
-    "The CA file /home/user/ca.pem of QUILLMERE_OPS_CACERT is too big: with the system's "
-    "authorities it passes the 8,000,000 bytes that libcurl takes.",
-    "Plain http would send the EPO key and secret unencrypted across the network: give "
-    "QUILLMERE_OPS_URL an https address (plain http goes only to a loopback address such as "
-    "127.0.0.1).",
-    "Plain http through a proxy elsewhere would send the EPO key and secret unencrypted across the "
-    "network: give QUILLMERE_OPS_URL an https address (plain http goes only through a proxy at a "
-    "loopback address such as 127.0.0.1).",
-};
+// Every message of the core as a box shows it: each identity with values of
+// the lengths a user meets (a number, a path, a count), and the messages the
+// second service makes of others.
+std::vector<CoreMessage> CoreBoxMessages() {
+    std::vector<CoreMessage> messages;
+    for (int row = 1; row < static_cast<int>(MessageId::Count); ++row) {
+        const auto id = static_cast<MessageId>(row);
+        // The status line's texts, and the parts that other messages are
+        // made of, stand in no box of their own.
+        static constexpr MessageId kNoBox[] = {
+            MessageId::JobStarted,      MessageId::NumberStatus,  MessageId::DocumentStatus,
+            MessageId::PageStatus,      MessageId::PauseStatus,   MessageId::KindName,
+            MessageId::WithName,        MessageId::HourlyQuota,   MessageId::WeeklyQuota,
+            MessageId::DailyQuota,      MessageId::AnyQuota,      MessageId::AgainInAnHour,
+            MessageId::AgainInAWeek,    MessageId::AgainTomorrow, MessageId::AgainLater,
+            MessageId::OriginVariables, MessageId::OriginFile,    MessageId::OriginKeyring,
+            MessageId::OriginTyped};
+        if (std::find(std::begin(kNoBox), std::end(kNoBox), id) != std::end(kNoBox)) {
+            continue;
+        }
+        messages.emplace_back(
+            id, std::initializer_list<MessageValue>{"2000-123456", "/home/user/key", "7"});
+    }
+    messages.emplace_back(
+        MessageId::NumberTokenFailure,
+        std::initializer_list<MessageValue>{
+            "2000-123456",
+            CoreMessage(MessageId::NoTokenKeyRefused,
+                        {CoreMessage(MessageId::OriginFile, {"/home/user/.config/"
+                                                             "quillmere/ops-credentials"})})});
+    messages.emplace_back(MessageId::NoTokenNoAnswer,
+                          std::initializer_list<MessageValue>{MessageId::ConnectFailed});
+    messages.emplace_back(
+        MessageId::KindNoCounterpart,
+        std::initializer_list<MessageValue>{CoreMessage(
+            MessageId::WithName,
+            {"N1", CoreMessage(MessageId::KindName, {"Journal of technical disclosure"})})});
+    return messages;
+}
 
 // The refusals of a line of the numbers, which the window shows after the
 // line's place.
-const char* const kLineRefusals[] = {
-    "H09-12345 Not a number the EPO can be asked for: give 2000-123456, H09-123456 or 2500001, or "
-    "the number with its country and kind (EP1000000A1, EP.1000000.A1).",
-    "「特開2000-123456号公報」: an application number; the service takes publication or "
-    "registration numbers.",
-    "「実登第3000001号公報」: cites a document of the kind Registered utility model, not of the "
-    "kind chosen (Japanese translation of PCT international application(utility model)).",
-};
+std::vector<CoreMessage> LineRefusals() {
+    return {
+        CoreMessage(MessageId::NotOpsNumber, {"H09-12345"}),
+        CoreMessage(MessageId::CitedApplicationNumber, {"「特開2000-123456号公報」"}),
+        CoreMessage(MessageId::CitedOtherKind,
+                    {"「実登第3000001号公報」",
+                     CoreMessage(MessageId::KindName, {"Registered utility model"}),
+                     CoreMessage(MessageId::KindName, {"Japanese translation of PCT international "
+                                                       "application(utility model)"})}),
+    };
+}
 
 // Whether a line of a box that ends at end (before text's character there)
 // ends between words: after a mark that ends a sentence or a clause, before
@@ -265,6 +225,7 @@ private slots:
     void everyCoreTextIsTranslated();
     void numbersStayAsTheyAre_data();
     void numbersStayAsTheyAre();
+    void messagesOfTheSecondService();
     void controls();
     void textsFitTheirControls();
     void kindList();
@@ -357,45 +318,114 @@ void WindowTextsTest::anInstalledTranslationIsFound() {
     QCOMPARE(found, S("ja"));
 }
 
-// The core's texts are looked up by their English: one that the translations
-// lack would show in English.
+// Every identity the core gives its messages, with sample values: one that
+// the translations lack would show in English, and one whose window source
+// has other words than the core's would show English of its own under LANG=C.
 void WindowTextsTest::everyCoreTextIsTranslated() {
-    for (const char* text : {kMsgTooManyNumbers, kMsgNoNumbers, kMsgNoFolder, kMsgNoSuchFolder,
-                             kMsgNotAscii, kMsgProxyIncomplete, kMsgCancelled, kMsgSaveFailed,
-                             kMsgConnectFailed, kMsgServerError, kMsgFinished}) {
-        QCOMPARE(WindowText(text) != S(text), Japanese());
+    for (int row = 1; row < static_cast<int>(MessageId::Count); ++row) {
+        const auto id = static_cast<MessageId>(row);
+        // A kind name's value is the kind table's English name.
+        std::vector<CoreMessage> values;
+        for (const char* value : {"2000-123456", "/tmp/a b", "7"}) {
+            values.push_back(CoreMessage::Plain(value));
+        }
+        if (id == MessageId::KindName) {
+            values = {CoreMessage::Plain("Registered utility model")};
+        }
+        const CoreMessage message(id, std::move(values));
+        const QString shown = WindowText(message);
+        const QString english = QString::fromStdString(message.Text());
+        QVERIFY2(!english.isEmpty(), EnglishPattern(id));
+        QVERIFY2((shown != english) == Japanese(), qPrintable(shown));
+        if (id != MessageId::KindName) {
+            QCOMPARE(WindowSource(id), EnglishPattern(id));
+        }
     }
 }
 
 void WindowTextsTest::numbersStayAsTheyAre_data() {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("shown");
 
     QTest::newRow("place holders and pattern characters in the number")
-        << S("%2 (.*)+ %1 Failed to download, please try again.")
+        << static_cast<int>(MessageId::NumberDownloadFailed) << QStringList{S("%2 (.*)+ %1")}
         << In({"%2 (.*)+ %1 Failed to download, please try again.",
                "%2 (.*)+ %1 をダウンロードできませんでした。\nもう一度お試しください。"});
     QTest::newRow("a number with the pattern's own words")
-        << S("Downloading A No. 3 Page...... No. 12......")
+        << static_cast<int>(MessageId::DocumentStatus)
+        << QStringList{S("A No. 3 Page......"), S("12")}
         << In({"Downloading A No. 3 Page...... No. 12......",
                "A No. 3 Page...... をダウンロード中（12 ページ目）……"});
     QTest::newRow("full-width and blanks")
-        << S("  ２０００ー１ Failed to download, the patent "
-             "doesn't exist.")
+        << static_cast<int>(MessageId::NumberNoSuchPatent) << QStringList{S("  ２０００ー１")}
         << In({"  ２０００ー１ Failed to download, the patent "
                "doesn't exist.",
                "  ２０００ー１ をダウンロードできませんでした。\n該"
                "当する文献が見つかりません。"});
-    QTest::newRow("a path") << S("Failed to write the result log /tmp/a b/dl.log.")
+    QTest::newRow("a path") << static_cast<int>(MessageId::ResultLogFailed)
+                            << QStringList{S("/tmp/a b/dl.log")}
                             << In({"Failed to write the result log /tmp/a b/dl.log.",
                                    "結果ログに書き込めませんでした：\n/tmp/a b/dl.log"});
-    QTest::newRow("a text the translations lack") << S("Something else.") << S("Something else.");
+    QTest::newRow("a text without an identity")
+        << static_cast<int>(MessageId::None) << QStringList{S("Something else.")}
+        << S("Something else.");
 }
 
 void WindowTextsTest::numbersStayAsTheyAre() {
-    QFETCH(QString, text);
+    QFETCH(int, id);
+    QFETCH(QStringList, values);
     QFETCH(QString, shown);
-    QCOMPARE(WindowText(text.toStdString()), shown);
+    std::vector<CoreMessage> parts;
+    for (const QString& value : values) {
+        parts.push_back(CoreMessage::Plain(value.toStdString()));
+    }
+    const CoreMessage message = static_cast<MessageId>(id) == MessageId::None
+                                    ? parts.front()
+                                    : CoreMessage(static_cast<MessageId>(id), std::move(parts));
+    QCOMPARE(WindowText(message), shown);
+}
+
+// The EPO's messages, some of them holding a message of their own (the
+// reason there was no token, the quota used up, the kind's name), each part
+// in the window's language; libcurl's and the EPO's own words as they are.
+void WindowTextsTest::messagesOfTheSecondService() {
+    const std::pair<CoreMessage, Text> kMessages[] = {
+        {{MessageId::NumberUntrusted, {"2000-123456", "SSL certificate problem: self-signed"}},
+         {"2000-123456 Failed to connect, the EPO's certificate could not be verified: SSL "
+          "certificate problem: self-signed.",
+          "2000-123456：接続できませんでした。\nEPO の証明書を検証できませんでした（SSL "
+          "certificate problem: self-signed）。"}},
+        {{MessageId::NoTokenNoAnswer, {MessageId::ConnectFailed}},
+         {"No access token from the EPO: Failed to connect, please check the network.",
+          "EPO からアクセストークンを取得できませんでした。\nサーバーに接続できませんでした。\nネ"
+          "ットワークの設定を確認してください。"}},
+        {{MessageId::NumberTokenFailure,
+          {"2000-123456", CoreMessage(MessageId::NoTokenQuota, {MessageId::DailyQuota})}},
+         {"2000-123456 No access token from the EPO: the daily quota for requests without a key "
+          "is used up.",
+          "2000-123456：\nEPO からアクセストークンを取得できませんでした。\nキーなしの要求の 1 "
+          "日の上限を使い切りました。"}},
+        {{MessageId::NoTokenKeyRefused, {MessageId::OriginTyped}},
+         {"No access token from the EPO: the key or secret was refused; check the key and secret "
+          "typed in the window.",
+          "EPO からアクセストークンを取得できませんでした。\nキーまたはシークレットが拒否されまし"
+          "た。\n次を確認してください：\nウィンドウで入力したキーとシークレット"}},
+        {{MessageId::KindNoCounterpart,
+          {CoreMessage(MessageId::WithName,
+                       {"U", CoreMessage(MessageId::KindName, {"Registered utility model"})})}},
+         {"The kind U (Registered utility model) has no counterpart at the EPO: choose another "
+          "kind, or give the number with its country and kind (JP2000123456A).",
+          "種別 U（登録実用新案公報（実登）） は EPO にありません。\n別の種別を選んでください。\n"
+          "または、国と種別を付けた番号を入力してください\n（JP2000123456A）。"}},
+        {{MessageId::TextElsewhere, {"EP2643642A1", "WO2012070004A1", "22"}},
+         {"EP2643642A1: the EPO holds its text as WO2012070004A1 (22 pages).",
+          "EP2643642A1：EPO では本文が WO2012070004A1（22 ページ）として収録されています。"}},
+    };
+    for (const auto& [message, text] : kMessages) {
+        QCOMPARE(WindowText(message), In(text));
+        QCOMPARE(message.Text(), std::string(text.english));
+    }
 }
 
 void WindowTextsTest::controls() {
@@ -655,12 +685,15 @@ void WindowTextsTest::boxesBreakOnlyBetweenWords() {
     // Every word of a message is translated; only the words of others (the
     // system's, libcurl's) stand in it as they came.
     const QRegularExpression english(S("\\b(the|is|was|could|not|your|give|check|used|in)\\b"));
-    for (const char* text : kCoreBoxTexts) {
-        ShowStandardMessage(m_dlg.get(), WindowText(text));
-        QVERIFY2(!english.match(WindowText(text)).hasMatch(), qPrintable(WindowText(text)));
+    const std::vector<CoreMessage> messages = CoreBoxMessages();
+    for (const CoreMessage& message : messages) {
+        ShowStandardMessage(m_dlg.get(), WindowText(message));
+        QVERIFY2(!english.match(WindowText(message)).hasMatch(), qPrintable(WindowText(message)));
     }
-    for (const char* text : kLineRefusals) {
-        ShowStandardMessage(m_dlg.get(), CMainDlg::tr("Line %1: %2").arg(30).arg(WindowText(text)));
+    const std::vector<CoreMessage> refusals = LineRefusals();
+    for (const CoreMessage& refusal : refusals) {
+        ShowStandardMessage(m_dlg.get(),
+                            CMainDlg::tr("Line %1: %2").arg(30).arg(WindowText(refusal)));
     }
     ConfirmBox(m_dlg.get(), CMainDlg::tr("Confirm to cancel?"));
     ConfirmBox(m_dlg.get(), CMainDlg::tr("Confirm to close?"));
@@ -673,8 +706,7 @@ void WindowTextsTest::boxesBreakOnlyBetweenWords() {
                                          "COpsKeyDlg", "The key could not be kept in the desktop's "
                                                        "keyring (%1); it serves this job only.")
                                          .arg(S("no Secret Service answers")));
-    QCOMPARE(m_boxes.size(),
-             static_cast<qsizetype>(std::size(kCoreBoxTexts) + std::size(kLineRefusals) + 4));
+    QCOMPARE(m_boxes.size(), static_cast<qsizetype>(messages.size() + refusals.size() + 4));
     for (const QString& line : broken) {
         qWarning("broken inside a word: %s", qPrintable(line));
     }

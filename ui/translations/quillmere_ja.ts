@@ -324,11 +324,6 @@ EPO に問い合わせできる番号ではありません。
 %1</translation>
     </message>
     <message>
-        <source>No access token from the EPO: %1</source>
-        <translation>EPO からアクセストークンを取得できませんでした。
-%1</translation>
-    </message>
-    <message>
         <source>%1: the EPO holds its text as %2 (%3 pages).</source>
         <translation>%1：EPO では本文が %2（%3 ページ）として収録されています。</translation>
     </message>
@@ -393,14 +388,6 @@ EPO に問い合わせできる番号ではありません。
         <translation>QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET</translation>
     </message>
     <message>
-        <source>its answer holds no token.</source>
-        <translation>応答にトークンがありません。</translation>
-    </message>
-    <message>
-        <source>the EPO&apos;s certificate could not be verified.</source>
-        <translation>EPO の証明書を検証できませんでした。</translation>
-    </message>
-    <message>
         <source>The EPO key in the desktop&apos;s keyring is not KEY:SECRET (your OPS application&apos;s key, a colon, its secret).</source>
         <translation>キーリングの EPO のキーが
 KEY:SECRET の形ではありません。
@@ -414,19 +401,6 @@ KEY:SECRET の形ではありません。
 KEY:SECRET の形にしてください。</translation>
     </message>
     <message>
-        <source>%1 Failed to download, the EPO&apos;s fair-use limit stopped the job: %2 (%3) is used up; try again %4.</source>
-        <translation>%1 をダウンロードできませんでした。
-EPO の利用上限によりジョブを停止しました。
-%2を使い切りました（%3）。
-%4もう一度お試しください。</translation>
-    </message>
-    <message>
-        <source>%1 No access token from the EPO: %2</source>
-        <translation>%1：
-EPO からアクセストークンを取得できませんでした。
-%2</translation>
-    </message>
-    <message>
         <source>%1 Failed to connect, the EPO&apos;s certificate could not be verified: %2.</source>
         <translation>%1：接続できませんでした。
 EPO の証明書を検証できませんでした（%2）。</translation>
@@ -435,23 +409,6 @@ EPO の証明書を検証できませんでした（%2）。</translation>
         <source>%1 Failed to connect, the EPO&apos;s certificate could not be verified.</source>
         <translation>%1：接続できませんでした。
 EPO の証明書を検証できませんでした。</translation>
-    </message>
-    <message>
-        <source>%1 is not set: set %2 and %3 to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
-        <translation>%1 が設定されていません。
-%2 と %3 に
-OPS アプリケーションのキーとシークレットを
-設定するか、1 行目が KEY:SECRET のファイルを
---ops-credentials で指定してください。</translation>
-    </message>
-    <message>
-        <source>%1 or %2 holds a control character: set %3 and %4 to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
-        <translation>%1 または %2 に
-制御文字が含まれています。
-%3 と %4 に
-OPS アプリケーションのキーとシークレットを
-設定するか、1 行目が KEY:SECRET のファイルを
---ops-credentials で指定してください。</translation>
     </message>
     <message>
         <source>The credentials file %1 is a symbolic link: give the file itself to --ops-credentials.</source>
@@ -478,14 +435,6 @@ OPS アプリケーションのキーとシークレットを
 %1</translation>
     </message>
     <message>
-        <source>The credentials file %1 can be read by its group or by others: make it yours alone with chmod 600 %2.</source>
-        <translation>次のキーのファイルは、
-グループや他のユーザーも読めます：
-%1
-chmod 600 %2 で、
-自分だけが読めるようにしてください。</translation>
-    </message>
-    <message>
         <source>The first line of the credentials file %1 is not KEY:SECRET (your OPS application&apos;s key, a colon, its secret).</source>
         <translation>次のキーのファイルの 1 行目が
 KEY:SECRET の形ではありません：
@@ -508,18 +457,21 @@ http または https のアドレスを指定してください。
     </message>
     <message>
         <source>Cannot read the CA file %1 of %2: %3.</source>
-        <translation>%2 の CA ファイル %1 を読めません。
+        <translation>%2 の CA ファイル
+%1 を読めません。
 %3。</translation>
     </message>
     <message>
         <source>The CA file %1 of %2 holds no certificate in PEM form (-----BEGIN CERTIFICATE-----).</source>
-        <translation>%2 の CA ファイル %1 に
+        <translation>%2 の CA ファイル
+%1 に
 PEM 形式の証明書がありません
 （-----BEGIN CERTIFICATE-----）。</translation>
     </message>
     <message>
         <source>The CA file %1 of %2 is too big: with the system&apos;s authorities it passes the 8,000,000 bytes that libcurl takes.</source>
-        <translation>%2 の CA ファイル %1 は大きすぎます。
+        <translation>%2 の CA ファイル
+%1 は大きすぎます。
 システムの認証局と合わせると、
 libcurl が扱える 8,000,000 バイトを超えます。</translation>
     </message>
@@ -559,36 +511,83 @@ https のアドレスを指定してください。
 しばらくしてから再度お試しください。</translation>
     </message>
     <message>
-        <source>the key or secret was refused (%1); check %2.</source>
-        <translation>キーまたはシークレットが拒否されました（%1）。
-次を確認してください：
-%2</translation>
-    </message>
-    <message>
-        <source>the key or secret was refused; check %1.</source>
-        <translation>キーまたはシークレットが拒否されました。
-次を確認してください：
-%1</translation>
-    </message>
-    <message>
-        <source>its token service answered %1.</source>
-        <translation>トークンのサービスが %1 を返しました。</translation>
-    </message>
-    <message>
-        <source>the EPO&apos;s certificate could not be verified: %1.</source>
-        <translation>EPO の証明書を検証できませんでした（%1）。</translation>
-    </message>
-    <message>
-        <source>%1 is used up.</source>
-        <translation>%1を使い切りました。</translation>
-    </message>
-    <message>
         <source>the first line of %1</source>
         <translation>%1（1 行目）</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
         <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 Failed to save PDF, please check the save path.</source>
+        <translation>%1 の PDF を保存できませんでした。
+保存先を確認してください。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1：
+%2</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: the EPO&apos;s certificate could not be verified: %1.</source>
+        <translation>EPO からアクセストークンを取得できませんでした。
+EPO のサーバー証明書を検証できません：%1</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: the EPO&apos;s certificate could not be verified.</source>
+        <translation>EPO からアクセストークンを取得できませんでした。
+EPO のサーバー証明書を検証できません。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO:%1</source>
+        <translation>EPO からアクセストークンを取得できませんでした。
+%1</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: its answer holds no token.</source>
+        <translation>EPO からアクセストークンを取得できませんでした。
+応答にトークンが含まれていません。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: %1 is used up.</source>
+        <translation>EPO からアクセストークンを取得できませんでした。
+%1を使い切りました。</translation>
+    </message>
+    <message>
+        <source>No access token from the EPO: its token service answered %1.</source>
+        <translation>EPO からアクセストークンを取得できませんでした。
+トークンサービスが
+ステータス %1 を返しました。</translation>
+    </message>
+    <message>
+        <source>No key for the EPO&apos;s Open Patent Services: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>EPO Open Patent Services のキーがありません。
+QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET に
+OPS アプリケーションのキーとシークレットを設定するか、
+1 行目が KEY:SECRET のファイルを --ops-credentials FILE で指定してください。</translation>
+    </message>
+    <message>
+        <source>%1 is not set: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>%1 が設定されていません。
+QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET に
+OPS アプリケーションのキーとシークレットを設定するか、
+1 行目が KEY:SECRET のファイルを --ops-credentials FILE で指定してください。</translation>
+    </message>
+    <message>
+        <source>QUILLMERE_OPS_KEY or QUILLMERE_OPS_SECRET holds a control character: set QUILLMERE_OPS_KEY and QUILLMERE_OPS_SECRET to your OPS application&apos;s key and secret, or give --ops-credentials FILE whose first line is KEY:SECRET.</source>
+        <translation>QUILLMERE_OPS_KEY または QUILLMERE_OPS_SECRET に
+制御文字が含まれています。
+QUILLMERE_OPS_KEY と QUILLMERE_OPS_SECRET に
+OPS アプリケーションのキーとシークレットを設定するか、
+1 行目が KEY:SECRET のファイルを --ops-credentials FILE で指定してください。</translation>
+    </message>
+    <message>
+        <source>The credentials file %1 can be read by its group or by others: make it yours alone with chmod 600 %1.</source>
+        <translation>次のキーのファイルは、
+グループや他のユーザーも読めます：
+%1
+chmod 600 %1 で、
+自分だけが読めるようにしてください。</translation>
     </message>
 </context>
 <context>
