@@ -56,8 +56,8 @@ private:
     void Fail(const std::string& why);
 
     const DocumentService& m_service; // the numbers' service, which reads them
-    std::size_t m_kindRow;    // the job's (-t)
-    std::string m_kindCode;   // its code
+    std::size_t m_kindRow;            // the job's (-t)
+    std::string m_kindCode;           // its code
     Phase m_phase = Phase::Arguments;
     std::deque<std::string> m_ready; // numbers of the line at hand, not taken yet
 

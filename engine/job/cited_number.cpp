@@ -169,12 +169,12 @@ CitedNumber ReadCitation(std::string_view text, std::size_t kindRow) {
     }
     const auto [fits, citedRow] = KindFits(match[1].str(), kindRow);
     if (!fits) {
-        return {true,
-                {},
-                {MessageId::CitedOtherKind,
-                 {line,
-                  CoreMessage(MessageId::KindName, {std::string(g_strKindNames.at(citedRow))}),
-                  CoreMessage(MessageId::KindName, {std::string(g_strKindNames.at(kindRow))})}}};
+        return {
+            true,
+            {},
+            {MessageId::CitedOtherKind,
+             {line, CoreMessage(MessageId::KindName, {std::string(g_strKindNames.at(citedRow))}),
+              CoreMessage(MessageId::KindName, {std::string(g_strKindNames.at(kindRow))})}}};
     }
     return {true, NumberOf(match), {}};
 }

@@ -131,7 +131,8 @@ constexpr std::array<EnglishOf, static_cast<std::size_t>(MessageId::Count)> kEng
      "address such as 127.0.0.1)."},
     {MessageId::CitedApplicationNumber,
      "%1: an application number; the service takes publication or registration numbers."},
-    {MessageId::CitedOtherKind, "%1: cites a document of the kind %2, not of the kind chosen (%3)."},
+    {MessageId::CitedOtherKind,
+     "%1: cites a document of the kind %2, not of the kind chosen (%3)."},
 }};
 // NOLINTEND(bugprone-suspicious-missing-comma)
 
