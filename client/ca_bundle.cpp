@@ -1,5 +1,6 @@
 #include "client/ca_bundle.h"
 
+#include "files/read_some.h"
 #include "files/unique_fd.h"
 
 #include <curl/curl.h>
@@ -23,10 +24,7 @@ std::optional<std::string> ReadUpTo(const std::string& path, std::size_t limit) 
     std::string text;
     char buffer[65536];
     while (text.size() <= limit) {
-        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ReadSome(fd.Get(), buffer, sizeof buffer);
         if (got < 0) {
             return std::nullopt;
         }

@@ -1,5 +1,6 @@
 #include "client/ops_credentials.h"
 
+#include "files/read_some.h"
 #include "files/unique_fd.h"
 
 #include <boost/archive/iterators/base64_from_binary.hpp>
@@ -84,10 +85,7 @@ OpsCredentialsResult OpsCredentialsFromFile(const std::string& path) {
     std::string text;
     char buffer[512];
     while (text.find('\n') == std::string::npos && text.size() <= kMaxLine) {
-        const ssize_t got = read(fd.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ReadSome(fd.Get(), buffer, sizeof buffer);
         if (got < 0) {
             return Refuse({MessageId::CredentialsFileUnread, {path, std::strerror(errno)}});
         }

@@ -1,5 +1,6 @@
 #include "files/file_digest.h"
 
+#include "files/read_some.h"
 #include "files/unique_fd.h"
 
 #include <openssl/evp.h>
@@ -35,10 +36,7 @@ std::optional<FileDigest> DigestFile(const FolderPlace& place) {
     FileDigest digest;
     std::vector<unsigned char> buffer(kReadBytes);
     while (true) {
-        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ReadSome(file.Get(), buffer.data(), buffer.size());
         if (got < 0) {
             return std::nullopt;
         }
