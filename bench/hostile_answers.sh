@@ -31,6 +31,8 @@ runs=5
 limit=120
 compare=""
 build=""
+# shellcheck source=SCRIPTDIR/common_options.sh
+source "$root/bench/common_options.sh"
 while [ $# -gt 0 ]; do
     case $1 in
     --runs)
@@ -41,23 +43,15 @@ while [ $# -gt 0 ]; do
         limit=${2:?--limit needs a number of seconds}
         shift 2
         ;;
-    --compare)
-        compare=$(realpath "${2:?--compare needs a quillmere-cli}")
-        shift 2
-        ;;
-    -h | --help)
-        sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'
-        exit 0
-        ;;
     *)
-        build=$1
-        shift
+        common_option "$@"
+        shift "$taken"
         ;;
     esac
 done
 [[ $runs =~ ^[1-9][0-9]?$ ]] || { echo "hostile_answers.sh: --runs takes 1 to 99" >&2; exit 2; }
 [[ $limit =~ ^[1-9][0-9]*$ ]] || { echo "hostile_answers.sh: --limit takes seconds" >&2; exit 2; }
-[ -z "$compare" ] || [ -x "$compare" ] || { echo "hostile_answers.sh: $compare is no program" >&2; exit 2; }
+check_compare
 for tool in timeout cmake; do
     command -v "$tool" > /dev/null || { echo "hostile_answers.sh: $tool is missing" >&2; exit 1; }
 done

@@ -33,6 +33,8 @@ rtts="40 200"
 link=""
 compare=""
 build=""
+# shellcheck source=SCRIPTDIR/common_options.sh
+source "$root/bench/common_options.sh"
 while [ $# -gt 0 ]; do
     case $1 in
     --runs)
@@ -47,17 +49,9 @@ while [ $# -gt 0 ]; do
         link=${2:?--link needs netns or relay}
         shift 2
         ;;
-    --compare)
-        compare=$(realpath "${2:?--compare needs a quillmere-cli}")
-        shift 2
-        ;;
-    -h | --help)
-        sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'
-        exit 0
-        ;;
     *)
-        build=$1
-        shift
+        common_option "$@"
+        shift "$taken"
         ;;
     esac
 done
@@ -65,7 +59,7 @@ done
 for rtt in $rtts; do
     [[ $rtt =~ ^[1-9][0-9]{0,3}$ ]] || { echo "long_link.sh: a round trip is 1 to 9999 ms" >&2; exit 2; }
 done
-[ -z "$compare" ] || [ -x "$compare" ] || { echo "long_link.sh: $compare is no program" >&2; exit 2; }
+check_compare
 
 fail() {
     echo "long_link.sh: $*" >&2

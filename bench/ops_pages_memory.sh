@@ -23,28 +23,22 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=3
 compare=""
 build=""
+# shellcheck source=SCRIPTDIR/common_options.sh
+source "$root/bench/common_options.sh"
 while [ $# -gt 0 ]; do
     case $1 in
     --runs)
         runs=${2:?--runs needs a number}
         shift 2
         ;;
-    --compare)
-        compare=$(realpath "${2:?--compare needs a quillmere-cli}")
-        shift 2
-        ;;
-    -h | --help)
-        sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'
-        exit 0
-        ;;
     *)
-        build=$1
-        shift
+        common_option "$@"
+        shift "$taken"
         ;;
     esac
 done
 [[ $runs =~ ^[1-9][0-9]?$ ]] || { echo "ops_pages_memory.sh: --runs takes 1 to 99" >&2; exit 2; }
-[ -z "$compare" ] || [ -x "$compare" ] || { echo "ops_pages_memory.sh: $compare is no program" >&2; exit 2; }
+check_compare
 for tool in /usr/bin/time timeout cmake; do
     command -v "$tool" > /dev/null || { echo "ops_pages_memory.sh: $tool is missing" >&2; exit 1; }
 done

@@ -23,6 +23,8 @@ idle=100
 pause=0.3
 compare=""
 build=""
+# shellcheck source=SCRIPTDIR/common_options.sh
+source "$root/bench/common_options.sh"
 while [ $# -gt 0 ]; do
     case $1 in
     --numbers)
@@ -37,23 +39,15 @@ while [ $# -gt 0 ]; do
         pause=${2:?--wait needs seconds}
         shift 2
         ;;
-    --compare)
-        compare=$(realpath "${2:?--compare needs a quillmere-cli}")
-        shift 2
-        ;;
-    -h | --help)
-        sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'
-        exit 0
-        ;;
     *)
-        build=$1
-        shift
+        common_option "$@"
+        shift "$taken"
         ;;
     esac
 done
 [[ $count =~ ^[1-9][0-9]?$ ]] || { echo "tls_resume.sh: --numbers takes 1 to 99" >&2; exit 2; }
 [[ $idle =~ ^[0-9]+$ ]] || { echo "tls_resume.sh: --idle-ms takes milliseconds" >&2; exit 2; }
-[ -z "$compare" ] || [ -x "$compare" ] || { echo "tls_resume.sh: $compare is no program" >&2; exit 2; }
+check_compare
 for tool in openssl timeout cmake; do
     command -v "$tool" > /dev/null || { echo "tls_resume.sh: $tool is missing" >&2; exit 1; }
 done

@@ -37,9 +37,10 @@ echo "== $deb"
 for field in Package:quillmere "Version:$version" "Architecture:$arch"; do
     [ "$(dpkg-deb -f "$deb" "${field%%:*}")" = "${field#*:}" ] || fail "field ${field%%:*} is not ${field#*:}"
 done
-# Worked out from the binaries: the libraries the programs link.
+# Worked out from the binaries: the libraries the programs link; and
+# libsecret, which they load when they ask the keyring.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libcurl4 libboost-regex1.74.0 libqpdf29 libpugixml1v5 libqt6core6 libqt6widgets6 libwayland-client0; do
+for library in libc6 libstdc++6 libcurl4 libboost-regex1.74.0 libqpdf29 libpugixml1v5 libqt6core6 libqt6widgets6 libwayland-client0 libsecret-1-0; do
     [[ ", $depends," == *", $library"[\ ,-]* ]] || fail "Depends lacks $library: $depends"
 done
 # A CJK font for the full-width digits and the window in Japanese, with an

@@ -23,6 +23,7 @@ namespace {
 [[maybe_unused]] constexpr const char* kNoKeyringReasons[] = {
     QT_TRANSLATE_NOOP("COpsKeyDlg", "no desktop session bus"),
     QT_TRANSLATE_NOOP("COpsKeyDlg", "no Secret Service answers"),
+    QT_TRANSLATE_NOOP("COpsKeyDlg", "libsecret is not installed"),
 };
 
 OpsKeyDialogHook& Hook() {

@@ -184,6 +184,10 @@ H09-123456
         <translation>キーをデスクトップのキーリングに保存できませんでした（%1）。
 このキーは今回のジョブにだけ使われます。</translation>
     </message>
+    <message>
+        <source>libsecret is not installed</source>
+        <translation>libsecret がインストールされていません</translation>
+    </message>
 </context>
 <context>
     <name>CoreText</name>
