@@ -35,7 +35,8 @@ template <typename Function> bool Find(void* library, const char* name, Function
 // Loaded once and kept: GLib cannot be unloaded. Nothing when the library
 // (Debian's libsecret-1-0) is not installed.
 const SecretLibrary* Secret() {
-    static const std::unique_ptr<const SecretLibrary> loaded = []() -> std::unique_ptr<SecretLibrary> {
+    static const std::unique_ptr<const SecretLibrary> loaded =
+        []() -> std::unique_ptr<SecretLibrary> {
         void* library = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
             return nullptr;
@@ -163,8 +164,8 @@ OpsKeyring LookUpOpsKey() {
     // Without SECRET_SEARCH_UNLOCK: a locked keyring stays locked, and no
     // prompt holds up the start of the window.
     raw = nullptr;
-    GList* items = secret->search(service, &kSchema, attributes,
-                                              SECRET_SEARCH_LOAD_SECRETS, nullptr, &raw);
+    GList* items =
+        secret->search(service, &kSchema, attributes, SECRET_SEARCH_LOAD_SECRETS, nullptr, &raw);
     error.reset(raw);
     secret->hashTableUnref(attributes);
     for (GList* at = items; at != nullptr && !keyring.secret; at = at->next) {
@@ -188,9 +189,9 @@ bool StoreOpsKey(const OpsCredentials& credentials, std::string& why) {
     }
     std::string secret = credentials.key + ":" + credentials.secret;
     GError* raw = nullptr;
-    const gboolean stored = Secret()->store(
-        &kSchema, SECRET_COLLECTION_DEFAULT, kOpsKeyringLabel, secret.c_str(), nullptr, &raw,
-        "application", kApplication, "service", kService, nullptr);
+    const gboolean stored =
+        Secret()->store(&kSchema, SECRET_COLLECTION_DEFAULT, kOpsKeyringLabel, secret.c_str(),
+                        nullptr, &raw, "application", kApplication, "service", kService, nullptr);
     const Error error(raw);
     secret.assign(secret.size(), '\0');
     if (!stored) {
@@ -205,8 +206,8 @@ bool ForgetOpsKey(std::string& why) {
         return false;
     }
     GError* raw = nullptr;
-    Secret()->clear(&kSchema, nullptr, &raw, "application", kApplication, "service",
-                               kService, nullptr);
+    Secret()->clear(&kSchema, nullptr, &raw, "application", kApplication, "service", kService,
+                    nullptr);
     const Error error(raw);
     if (error) {
         why = error->message;
