@@ -53,11 +53,11 @@ std::optional<std::string> NumberOf(std::string_view text, const DocumentService
 NumberSource::NumberSource(const CliOptions& options, const DocumentService& service,
                            const std::vector<std::string>& moreNumbers,
                            const std::vector<std::string>& moreKinds)
-    : m_service(service), m_kindRow(options.kindRow),
-      m_kindCode(g_strKindCodes.at(options.kindRow)), m_arguments(options.numbers),
+    : m_service(service), m_kindRow(options.kindRow), m_arguments(options.numbers),
       m_fileName(options.numbersFile) {
     for (std::size_t i = 0; i < moreNumbers.size(); ++i) {
-        const std::string& kind = i < moreKinds.size() ? moreKinds[i] : m_kindCode;
+        const std::string_view kind =
+            i < moreKinds.size() ? std::string_view(moreKinds[i]) : g_strKindCodes.at(m_kindRow);
         if (std::optional<std::string> number =
                 NumberOf(moreNumbers[i], m_service, KindRowOfCode(kind, m_kindRow))) {
             m_moreLeft.insert(*number);
@@ -69,9 +69,10 @@ NumberSource::NumberSource(const CliOptions& options, const DocumentService& ser
     }
 }
 
-const std::string& NumberSource::KindCodeOf(const std::string& number) const {
+std::string_view NumberSource::KindCodeOf(const std::string& number) const {
     const auto found = m_moreKinds.find(number);
-    return found == m_moreKinds.end() ? m_kindCode : found->second;
+    return found == m_moreKinds.end() ? g_strKindCodes.at(m_kindRow)
+                                      : std::string_view(found->second);
 }
 
 std::optional<std::string> NumberSource::Next() {

@@ -42,7 +42,7 @@ public:
     const std::string& Failure() const { return m_failure; }
     // The kind code a number that Next gave is fetched as: its own for one of
     // moreNumbers with a kind, the job's (-t) for any other.
-    const std::string& KindCodeOf(const std::string& number) const;
+    std::string_view KindCodeOf(const std::string& number) const;
 
 private:
     enum class Phase { Arguments, File, More, Done };
@@ -57,7 +57,6 @@ private:
 
     const DocumentService& m_service; // the numbers' service, which reads them
     std::size_t m_kindRow;            // the job's (-t)
-    std::string m_kindCode;           // its code
     Phase m_phase = Phase::Arguments;
     std::deque<std::string> m_ready; // numbers of the line at hand, not taken yet
 

@@ -71,7 +71,7 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
             }
             // A job has one kind: a number of a report that had another
             // starts the next job.
-            const std::string& kindCode = more.KindCodeOf(*number);
+            const std::string_view kindCode = more.KindCodeOf(*number);
             if (!job.numbers.empty() && kindCode != job.kindCode) {
                 checked.push_front(std::move(*number));
                 break;
@@ -88,7 +88,7 @@ int RunNumberList(const JobInput& input, NumberSource& more, DocumentService& se
                 terminal.ShowNote(note);
                 if (settings.report != nullptr) {
                     settings.report->AddNumber(
-                        SkippedNumberRecord(*number, kindCode, input.saveFolder,
+                        SkippedNumberRecord(*number, job.kindCode, input.saveFolder,
                                             SavedFilePath(job, *number, service), service, note));
                     leftOutLast = true;
                 }

@@ -10,16 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// The English of the refusals (MessageId::TooManyNumbers to ProxyIncomplete),
-// which the checks give by their identities.
-inline constexpr char kMsgTooManyNumbers[] = "Max tasks is 30!";
-inline constexpr char kMsgNoNumbers[] = "Please input patents.";
-inline constexpr char kMsgNoFolder[] = "Please choose a path to keep documents.";
-inline constexpr char kMsgNoSuchFolder[] = "The path doesn't exist.";
-inline constexpr char kMsgNotAscii[] = "Please make sure the path is in English!";
-inline constexpr char kMsgNotWritable[] = "The path isn't writable.";
-inline constexpr char kMsgProxyIncomplete[] = "Please input server IP and server port.";
-
 // A line of the numbers box is read up to this many characters (code points).
 inline constexpr std::size_t kMaxLineChars = 1024;
 

@@ -3,10 +3,6 @@
 
 struct DownloadJob;
 
-// The English of the job's message when every number has been handled
-// (MessageId::Finished).
-inline constexpr char kMsgFinished[] = "Downloading finished.";
-
 // Opens the session of the job's service (m_pDocumentService, which must be
 // set) once, then has it save each number of job in order, adding one result
 // line per number (AddResultLine). Talks to the window only through

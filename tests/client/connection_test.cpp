@@ -9,6 +9,7 @@
 #include "engine/runner/worker.h"
 #include "settings.h"
 #include "support/delayed_action.h"
+#include "support/fetch_texts.h"
 #include "support/job_fixture.h"
 #include "support/job_lines.h"
 #include "support/scoped_fetch_limits.h"

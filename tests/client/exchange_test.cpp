@@ -2,10 +2,10 @@
 // status comes back with the answer's headers, a proxy that wants a login
 // and a cut answer still fail, and the trace never shows a header or a body.
 #include "client/exchange.h"
-#include "client/fetch_messages.h"
 #include "client/trace.h"
 #include "engine/job/job.h"
 #include "settings.h"
+#include "support/fetch_texts.h"
 #include "support/job_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "engine/job/job.h"
 #include "settings.h"
 #include "support/delayed_action.h"
+#include "support/fetch_texts.h"
 #include "support/job_fixture.h"
 #include "support/loopback_listener.h"
 #include "support/scoped_fetch_limits.h"

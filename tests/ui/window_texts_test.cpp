@@ -5,7 +5,6 @@
 // languages; the English column is the window's own text, which LANG=C must
 // show to the letter. dl.log is the same in both.
 #include "client/fetch.h"
-#include "client/fetch_messages.h"
 #include "control_text.h"
 #include "engine/job/job.h"
 #include "engine/runner/job_input.h"
