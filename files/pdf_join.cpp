@@ -1,5 +1,6 @@
 #include "files/pdf_join.h"
 
+#include "files/local_time.h"
 #include "files/pdf_object_graph.h"
 #include "files/stack_thread.h"
 #include "files/write_all.h"
@@ -212,17 +213,5 @@ PdfJoinResult JoinPdfPagesToFd(const std::vector<std::string>& pagePaths, int fd
 }
 
 std::string PdfDate(std::time_t when) {
-    std::tm local{};
-    if (::localtime_r(&when, &local) == nullptr) {
-        return {};
-    }
-    char stamp[32];
-    const std::size_t length = std::strftime(stamp, sizeof stamp, "D:%Y%m%d%H%M%S", &local);
-    // No zone is a day or more away from UTC.
-    const long offset = local.tm_gmtoff / 60;
-    const int minutes = static_cast<int>((offset < 0 ? -offset : offset) % (24L * 60));
-    char zone[32];
-    std::snprintf(zone, sizeof zone, "%c%02d'%02d'", offset < 0 ? '-' : '+', minutes / 60,
-                  minutes % 60);
-    return std::string(stamp, length) + zone;
+    return FormatLocalTime(when, "D:%Y%m%d%H%M%S", "'", "'");
 }

@@ -1,6 +1,7 @@
 #include "engine/runner/report_file.h"
 
 #include "engine/job/result_log.h"
+#include "files/local_time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,19 +33,7 @@ const char* OutcomeWord(NumberOutcome outcome) {
 }
 
 std::string FormatIsoTime(std::time_t when) {
-    std::tm local{};
-    if (::localtime_r(&when, &local) == nullptr) {
-        return {};
-    }
-    char stamp[64];
-    const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-    // No zone is a day or more away from UTC.
-    const long offset = local.tm_gmtoff / 60;
-    const int minutes = static_cast<int>((offset < 0 ? -offset : offset) % (24L * 60));
-    char zone[32];
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60,
-                  minutes % 60);
-    return std::string(stamp, length) + zone;
+    return FormatLocalTime(when, "%Y-%m-%dT%H:%M:%S", ":", "");
 }
 
 std::string FormatNumberRecord(const NumberRecord& record) {
